@@ -1,0 +1,57 @@
+#include "Application.h"
+
+#include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
+
+#include "window/AppTitle.h"
+#include "window/Failure.h"
+#include "window/WindowOps.h"
+
+namespace velmora {
+
+namespace {
+
+void EndProcessNow() {
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+std::function<void()>& EndProcess() {
+  static std::function<void()> end_process = EndProcessNow;
+  return end_process;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+QString TApplication::Title() {
+  const std::string path = QFileInfo(applicationFilePath()).fileName().toStdString();
+  return QString::fromStdString(ApplicationTitle(path));
+}
+
+void TApplication::SetEndProcess(std::function<void()> end_process) { EndProcess() = std::move(end_process); }
+
+void TApplication::Dispatch(TWindowOps& window, const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const EProgramEnded&) {
+    EndProcess()();
+  } catch (const std::exception& failure) {
+    window.ShowError(ErrorBoxText(failure.what()));
+  }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  // Every handler of the window goes through Dispatch; this only keeps an
+  // exception of Qt's own code from escaping into the event loop.
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "%s\n", failure.what());
+  }
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,205 @@
+#include "Unit1.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPaintEvent>
+
+#include "Application.h"
+#include "Start.h"
+#include "window/Failure.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kDesignDpi = 96;
+constexpr int kDesignDigitHeight = 13;
+
+QFont WindowFont() {
+  QFont font("MS Sans Serif");
+  font.setPixelSize(11);
+  return font;
+}
+
+QFont BoldFont(int pixel_size) {
+  QFont font("MS Sans Serif");
+  font.setPixelSize(pixel_size);
+  font.setBold(true);
+  return font;
+}
+
+QString Local8Bit(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
+
+QColor BackgroundColor() { return QPalette().color(QPalette::Light); }
+
+std::uint32_t Rgb(const QColor& color) { return color.rgb() & 0xFFFFFFu; }
+
+}  // namespace
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+TForm1::TForm1() : surface_(Rgb(BackgroundColor())) {
+  setWindowTitle("Velmora");
+  setFont(WindowFont());
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, BackgroundColor());
+  setPalette(palette);
+  setAutoFillBackground(true);
+  CreateControls();
+  move(494, 140);
+  resize(kClientWidth, kClientHeight);
+  ApplyScreenDensity();
+}
+
+void TForm1::CreateControls() {
+  Label1 = new QLabel("***", this);
+  Label1->setGeometry(392, 224, 12, 13);
+
+  Button1 = new TButton("Exit", this);
+  Button1->setGeometry(496, 288, 57, 17);
+  Button2 = new TButton("Start", this);
+  Button2->setGeometry(392, 288, 57, 17);
+  for (TButton* button : {Button1, Button2}) {
+    button->setFont(BoldFont(11));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+  }
+
+  Edit1 = new QLineEdit("ExprCalc.txt", this);
+  Edit1->setGeometry(392, 256, 161, 21);
+
+  Edit8 = new QLineEdit("***", this);
+  Edit8->setGeometry(392, 88, 153, 24);
+  Edit10 = new QLineEdit("***", this);
+  Edit10->setGeometry(392, 120, 153, 24);
+  Edit11 = new QLineEdit("***", this);
+  Edit11->setGeometry(392, 152, 153, 24);
+  Edit12 = new QLineEdit("***", this);
+  Edit12->setGeometry(392, 184, 153, 24);
+  for (QLineEdit* edit : {Edit8, Edit10, Edit11, Edit12}) edit->setFont(BoldFont(13));
+
+  setTabOrder(Button1, Button2);
+  setTabOrder(Button2, Edit1);
+  setTabOrder(Edit1, Edit8);
+  setTabOrder(Edit8, Edit10);
+  setTabOrder(Edit10, Edit11);
+  setTabOrder(Edit11, Edit12);
+  Button1->setFocus();
+
+  connect(Button1, &QPushButton::clicked, this, [this] { TApplication::Dispatch(*this, [this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this, [this] { TApplication::Dispatch(*this, [this] { Button2Click(); }); });
+}
+
+void TForm1::ApplyScreenDensity() {
+  const int dpi = logicalDpiY();
+  if (dpi != kDesignDpi) {
+    const double font_ratio = double(dpi) / kDesignDpi;
+    for (QWidget* widget : findChildren<QWidget*>()) {
+      QFont font = widget->font();
+      font.setPixelSize(qRound(font.pixelSize() * font_ratio));
+      widget->setFont(font);
+    }
+    QFont font = this->font();
+    font.setPixelSize(qRound(font.pixelSize() * font_ratio));
+    setFont(font);
+  }
+  const int digit_height = QFontMetrics(font()).height();
+  if (digit_height != kDesignDigitHeight) ScaleBy(double(digit_height) / kDesignDigitHeight);
+}
+
+void TForm1::ScaleBy(double ratio) {
+  auto scaled = [ratio](int value) { return qRound(value * ratio); };
+  for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QRect g = widget->geometry();
+    widget->setGeometry(scaled(g.x()), scaled(g.y()), scaled(g.width()), scaled(g.height()));
+    QFont font = widget->font();
+    font.setPixelSize(scaled(font.pixelSize()));
+    widget->setFont(font);
+  }
+  resize(scaled(width()), scaled(height()));
+}
+
+void TForm1::Button1Click() { EndProgram(); }
+
+void TForm1::Button2Click() {
+  struct TFlushGuard {
+    TForm1* form;
+    ~TFlushGuard() { form->FlushDrawing(); }
+  } flush{this};
+  Start();
+}
+
+void TForm1::FormKeyDown(QKeyEvent*) {}
+
+void TForm1::keyPressEvent(QKeyEvent* event) { FormKeyDown(event); }
+
+std::string TForm1::FileNameText() {
+  const QByteArray bytes = Edit1->text().toLocal8Bit();
+  return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+void TForm1::SetCountText(const std::string& text) {
+  Label1->setText(Local8Bit(text));
+  Label1->adjustSize();
+}
+
+void TForm1::SetResultText(TResultField field, const std::string& text) {
+  FlushDrawing();
+  QLineEdit* edits[] = {Edit8, Edit10, Edit11, Edit12};
+  edits[static_cast<int>(field)]->setText(Local8Bit(text));
+}
+
+void TForm1::SetCaption(const std::string& text) { setWindowTitle(Local8Bit(text)); }
+
+TCanvas& TForm1::Canvas() { return surface_; }
+
+void TForm1::ShowInfo(const std::string& text) {
+  FlushDrawing();
+  QString shown = Local8Bit(text);
+  shown.replace('\r', '\n');
+  QMessageBox box(QMessageBox::NoIcon, TApplication::Title(), shown, QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.exec();
+}
+
+void TForm1::ShowError(const std::string& text) {
+  FlushDrawing();
+  QMessageBox box(QMessageBox::Critical, TApplication::Title(), Local8Bit(text), QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+void TForm1::EndProgram() { throw EProgramEnded(); }
+
+void TForm1::FlushDrawing() {
+  const TRect changed = surface_.TakeChanged();
+  if (!changed.Empty()) {
+    repaint(changed.left, changed.top, changed.right - changed.left + 1, changed.bottom - changed.top + 1);
+  }
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+  // The surface under the controls, one window pixel per surface pixel.
+  const QRect area = event->rect().intersected(QRect(0, 0, surface_.Width(), surface_.Height()));
+  if (area.isEmpty()) return;
+  QImage image(area.size(), QImage::Format_RGB32);
+  for (int y = 0; y < area.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < area.width(); ++x) line[x] = 0xFF000000u | surface_.Pixel(area.x() + x, area.y() + y);
+  }
+  QPainter(this).drawImage(area.topLeft(), image);
+}
+
+}  // namespace velmora

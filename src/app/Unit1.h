@@ -1,0 +1,68 @@
+#pragma once
+// The main window: the file-name field, Start and Exit, the count label, the
+// four result fields and the drawing surface of the plot.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include "window/Surface.h"
+#include "window/WindowOps.h"
+
+namespace velmora {
+
+// A push button that is never a default button but clicks on Return and
+// Enter while it has the focus.
+class TButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+class TForm1 : public QWidget, public TWindowOps {
+ public:
+  TForm1();
+
+  QLabel* Label1;
+  TButton* Button1;
+  TButton* Button2;
+  QLineEdit* Edit1;
+  QLineEdit* Edit8;
+  QLineEdit* Edit10;
+  QLineEdit* Edit11;
+  QLineEdit* Edit12;
+
+  void Button1Click();
+  void Button2Click();
+  void FormKeyDown(QKeyEvent* event);
+
+  // Window operations.
+  std::string FileNameText() override;
+  void SetCountText(const std::string& text) override;
+  void SetResultText(TResultField field, const std::string& text) override;
+  void SetCaption(const std::string& text) override;
+  TCanvas& Canvas() override;
+  void ShowInfo(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  [[noreturn]] void EndProgram() override;
+
+  const TSurface& Surface() const { return surface_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void CreateControls();
+  void ApplyScreenDensity();
+  void ScaleBy(double ratio);
+  // Shows what the stages drew since the last flush.
+  void FlushDrawing();
+
+  TSurface surface_;
+};
+
+}  // namespace velmora

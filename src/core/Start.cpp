@@ -1,0 +1,11 @@
+#include "Start.h"
+
+#include "data/LoadData.h"
+
+namespace velmora {
+
+void Start() {
+  LoadData();
+}
+
+}  // namespace velmora

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace velmora {
+
+// The Start action: the stages of one analysis run, in order. A failure in a
+// stage abandons the rest of the run and reaches the caller.
+void Start();
+
+}  // namespace velmora

@@ -1,0 +1,120 @@
+#include "data/LoadData.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include "data/ExprCalcData.h"
+#include "data/NumberSyntax.h"
+#include "data/TokenReader.h"
+#include "window/Failure.h"
+#include "window/WindowOps.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::size_t kCountLength = 32;
+constexpr std::size_t kValueLength = 64;
+constexpr std::size_t kLongestName = 259;
+
+// What a report point raises: the first failed read, else an invalid number.
+class TReportPoint {
+ public:
+  explicit TReportPoint(const TTokenReader& reader) : reader_(reader) {}
+  void MarkInvalid() { invalid_ = true; }
+  void Report() const {
+    if (reader_.ErrorCode() != 0) Fail(SystemErrorMessage(reader_.ErrorCode()));
+    if (invalid_) Fail(kInvalidNumericInput);
+  }
+
+ private:
+  const TTokenReader& reader_;
+  bool invalid_ = false;
+};
+
+std::optional<std::int32_t> ReadCount(TTokenReader& reader) {
+  const std::string token = reader.NextToken(kCountLength);
+  if (token.empty()) return 0;
+  return ParseCount(token);
+}
+
+// Stores the next value into `target`; a missing value at the end is 0.
+void ReadValue(TTokenReader& reader, TReportPoint& report, double& target) {
+  const std::string token = reader.NextToken(kValueLength);
+  if (token.empty()) {
+    target = 0.0;
+    return;
+  }
+  const std::optional<double> value = ParseValue(token);
+  if (value) {
+    target = *value;
+  } else {
+    report.MarkInvalid();
+  }
+}
+
+std::string TooManyPairs(std::int32_t count) {
+  return "The file holds " + std::to_string(count) + " pairs; at most " + std::to_string(Capacity()) +
+         " can be read";
+}
+
+}  // namespace
+
+std::unique_ptr<TFdSource> OpenDataFile(const std::string& file_name) {
+  if (file_name.empty()) return std::make_unique<TFdSource>(STDIN_FILENO, false);
+  if (file_name.size() > kLongestName || file_name.find('\0') != std::string::npos) return nullptr;
+  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  auto source = std::make_unique<TFdSource>(fd, true);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  // Opened without blocking so that a FIFO cannot hang the open; a regular
+  // file reads the same either way, but clear the flag all the same.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return source;
+}
+
+std::string NotFoundNotice(const std::string& file_name) {
+  return "File " + file_name + " is not found\r" +
+         "The calculation is impossible. Check up your file. Program will be halted";
+}
+
+void ReadDataSet(TByteSource& source) {
+  TExprCalcData& data = ExprCalcData;
+  TTokenReader reader(source);
+  {
+    TReportPoint report(reader);
+    const std::optional<std::int32_t> count = ReadCount(reader);
+    if (!count) report.MarkInvalid();
+    reader.SkipLine();
+    report.Report();
+    if (*count > Capacity()) Fail(TooManyPairs(*count));
+    data.N = *count;
+    EnsureRoom(data.N);
+  }
+  Window().SetCountText("n=" + std::to_string(data.N));
+  for (std::int32_t i = 0; i < data.N; ++i) {
+    TReportPoint report(reader);
+    ReadValue(reader, report, data.Expr[static_cast<std::size_t>(i)]);
+    ReadValue(reader, report, data.Calc[static_cast<std::size_t>(i)]);
+    reader.SkipLine();
+    report.Report();
+  }
+}
+
+void LoadData() {
+  TExprCalcData& data = ExprCalcData;
+  data.FileName = Window().FileNameText();
+  std::unique_ptr<TFdSource> file = OpenDataFile(data.FileName);
+  if (!file) {
+    Window().ShowInfo(NotFoundNotice(data.FileName));
+    Window().EndProgram();
+  }
+  ReadDataSet(*file);
+  if (const int error_code = file->Close(); error_code != 0) Fail(SystemErrorMessage(error_code));
+}
+
+}  // namespace velmora

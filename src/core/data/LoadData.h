@@ -1,0 +1,26 @@
+#pragma once
+// The first stage of a Start run: reads the data file named in the window's
+// file-name field into the data set and shows the count of pairs.
+
+#include <memory>
+#include <string>
+
+#include "data/ByteSource.h"
+
+namespace velmora {
+
+// Opens a data file for reading: standard input for an empty name; nothing
+// for a name that cannot be opened, is 260 characters or longer, or is not a
+// regular file.
+std::unique_ptr<TFdSource> OpenDataFile(const std::string& file_name);
+
+// The notice shown when the data file cannot be opened.
+std::string NotFoundNotice(const std::string& file_name);
+
+// Reads the count and the pairs from `source` into the data set, sets the
+// count label, and raises the failures at their report points.
+void ReadDataSet(TByteSource& source);
+
+void LoadData();
+
+}  // namespace velmora

@@ -1,0 +1,130 @@
+#include "data/NumberSyntax.h"
+
+#include "window/Checked.h"
+#include "window/Failure.h"
+
+namespace velmora {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexDigit(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Takes a leading "+" or "-"; returns true for "-".
+bool TakeSign(std::string_view& text) {
+  if (text.empty() || (text[0] != '+' && text[0] != '-')) return false;
+  const bool negative = text[0] == '-';
+  text.remove_prefix(1);
+  return negative;
+}
+
+bool TakeHexPrefix(std::string_view& text) {
+  for (std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
+    if (text.starts_with(prefix)) {
+      text.remove_prefix(prefix.size());
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<std::int32_t> ParseHexCount(std::string_view digits, bool negative) {
+  if (digits.empty()) return std::nullopt;
+  std::uint32_t value = 0;
+  int significant = 0;
+  for (char c : digits) {
+    const int digit = HexDigit(c);
+    if (digit < 0) return std::nullopt;
+    if (significant > 0 || digit != 0) ++significant;
+    if (significant > 8) return std::nullopt;
+    value = value * 16 + static_cast<std::uint32_t>(digit);
+  }
+  if (negative) value = 0u - value;
+  return static_cast<std::int32_t>(value);
+}
+
+std::optional<std::int32_t> ParseDecimalCount(std::string_view digits, bool negative) {
+  if (digits.empty()) return std::nullopt;
+  const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+  std::int64_t value = 0;
+  for (char c : digits) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > limit) return std::nullopt;
+  }
+  return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+// 10^k in extended precision, k >= 0; infinity beyond the extended range.
+Ext PowerOfTen(long k) {
+  Ext result = 1;
+  Ext square = 10;
+  while (k > 0) {
+    if (k & 1) result *= square;
+    k >>= 1;
+    if (k > 0) square *= square;
+  }
+  return result;
+}
+
+// m * 10^e for a non-zero mantissa m.
+Ext Scale(Ext mantissa, long exponent) {
+  constexpr long kBeyondRange = 5000;  // the extended range ends near 10^4932
+  constexpr long kSplit = 4900;
+  if (exponent >= 0) {
+    if (exponent > kBeyondRange) Fail(kOverflow);
+    return Checked(mantissa * PowerOfTen(exponent));
+  }
+  long down = -exponent;
+  if (down > kBeyondRange + 100) return 0;
+  if (down > kSplit) {
+    mantissa /= PowerOfTen(kSplit);
+    down -= kSplit;
+  }
+  return mantissa / PowerOfTen(down);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ParseCount(std::string_view token) {
+  const bool negative = TakeSign(token);
+  if (TakeHexPrefix(token)) return ParseHexCount(token, negative);
+  return ParseDecimalCount(token, negative);
+}
+
+std::optional<double> ParseValue(std::string_view token) {
+  const bool negative = TakeSign(token);
+  Ext mantissa = 0;
+  long fraction_digits = 0;
+  std::size_t i = 0;
+  for (; i < token.size() && IsDigit(token[i]); ++i) mantissa = mantissa * 10 + (token[i] - '0');
+  if (i < token.size() && token[i] == '.') {
+    for (++i; i < token.size() && IsDigit(token[i]); ++i) {
+      mantissa = mantissa * 10 + (token[i] - '0');
+      ++fraction_digits;
+    }
+  }
+  long exponent = 0;
+  if (i < token.size() && (token[i] == 'E' || token[i] == 'e')) {
+    ++i;
+    bool exponent_negative = false;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) exponent_negative = token[i++] == '-';
+    if (i == token.size() || !IsDigit(token[i])) return std::nullopt;
+    for (; i < token.size() && IsDigit(token[i]); ++i) {
+      if (exponent < 1000000) exponent = exponent * 10 + (token[i] - '0');
+    }
+    if (exponent_negative) exponent = -exponent;
+  }
+  if (i != token.size()) return std::nullopt;
+  if (mantissa == 0) return negative ? -0.0 : 0.0;
+  const Ext magnitude = Scale(mantissa, exponent - fraction_digits);
+  return Store(negative ? -magnitude : magnitude);
+}
+
+}  // namespace velmora

@@ -1,0 +1,33 @@
+#pragma once
+// Closes the modal boxes a window test opens, recording what each showed.
+
+#include <QMessageBox>
+#include <QString>
+#include <QTimer>
+#include <vector>
+
+namespace velmora::testing {
+
+struct TShownBox {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon;
+  bool ok_is_default;
+  bool ok_is_escape;
+};
+
+class TBoxCloser {
+ public:
+  // Polls for the active modal box and closes it with `key` (Return by default).
+  explicit TBoxCloser(int key = Qt::Key_Return);
+  ~TBoxCloser();
+  const std::vector<TShownBox>& Shown() const { return shown_; }
+
+ private:
+  void Poll();
+  QTimer timer_;
+  int key_;
+  std::vector<TShownBox> shown_;
+};
+
+}  // namespace velmora::testing
