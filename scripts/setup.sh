@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core fontconfig locales
   clang libclang-rt-14-dev
-  desktop-file-utils man-db dpkg-dev file
+  desktop-file-utils man-db dpkg-dev file python3
 )
 
 missing=()
