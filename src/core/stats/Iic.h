@@ -1,0 +1,20 @@
+#pragma once
+// IIC: the correlation coefficient scaled by the balance between the mean
+// size of the positive residuals (calc above expr) and of the others.
+
+#include <span>
+
+namespace velmora {
+
+// Residuals below this mean size on both sides count as no residuals at all.
+inline constexpr long double kIicEpsilon = 1e-21L;
+
+// r·(smaller mean residual size / larger one). When both mean sizes are below
+// kIicEpsilon nothing is unbalanced and the result is r. Both columns hold the
+// same number of values.
+double IIC(std::span<const double> expr, std::span<const double> calc, double r);
+
+// Stage: IIC from the columns and PearsonR into Edit12.
+void ShowIIC();
+
+}  // namespace velmora

@@ -1,0 +1,7 @@
+#include "stats/Results.h"
+
+namespace velmora {
+
+TStatResults StatResults;
+
+}  // namespace velmora

@@ -1,0 +1,16 @@
+#pragma once
+// The averaged rm2 metric: r²·(1 − sqrt(|r² − r0²|)), where r0² belongs to
+// the regression line through the origin, averaged over both orientations.
+
+#include <span>
+
+namespace velmora {
+
+// rm2 of p regressed on q through the origin. Both columns hold the same
+// number of values.
+double RmSquared(std::span<const double> p, std::span<const double> q);
+
+// Stage: (rm2(expr on calc) + rm2(calc on expr))·0.5 into Edit11.
+void ShowRmSquared();
+
+}  // namespace velmora

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DataSetState.h"
+#include "Recorder.h"
+#include "data/ExprCalcData.h"
+#include "data/LoadData.h"
+#include "stats/Correlation.h"
+#include "stats/Iic.h"
+#include "stats/Results.h"
+#include "stats/RmSquared.h"
+#include "window/Failure.h"
+
+// Expected values: by hand for the small data sets (the sums and residuals at
+// each row), and for every row and the data file by an exact computation on
+// the double values of the pairs (python3):
+//
+//   from fractions import Fraction as F
+//   from decimal import Decimal as D, getcontext; getcontext().prec = 50
+//   def root(x): return F((D(x.numerator) / D(x.denominator)).sqrt())
+//   def stats(a, b):
+//       n = len(a); a = [F(x) for x in a]; b = [F(y) for y in b]; sa, sb = sum(a), sum(b)
+//       r = (n * sum(x * y for x, y in zip(a, b)) - sa * sb) / root(
+//           (n * sum(x * x for x in a) - sa * sa) * (n * sum(y * y for y in b) - sb * sb))
+//       ma, mb = sa / n, sb / n
+//       sxx = sum((x - ma) ** 2 for x in a); syy = sum((y - mb) ** 2 for y in b)
+//       ccc = 2 * sum((x - ma) * (y - mb) for x, y in zip(a, b)) / (n * (ma - mb) ** 2 + sxx + syy)
+//       plus = [y - x for x, y in zip(a, b) if y > x]; minus = [x - y for x, y in zip(a, b) if y <= x]
+//       cp, cm = len(plus), len(minus)
+//       if cp == 0 or cm == 0: cp, cm = cp + 1, cm + 1
+//       mp, mm = sum(plus, F(0)) / cp, sum(minus, F(0)) / cm
+//       iic = r if max(mp, mm) < F(1, 10**21) else r * min(mp, mm) / max(mp, mm)
+//       def rm2(p, q):
+//           k = sum(x * y for x, y in zip(p, q)) / sum(y * y for y in q); mp = sum(p) / n
+//           r02 = 1 - sum((x - k * y) ** 2 for x, y in zip(p, q)) / sum((x - mp) ** 2 for x in p)
+//           return r * r * (1 - root(abs(r * r - r02)))
+//       return r * r, ccc, (rm2(a, b) + rm2(b, a)) / 2, iic   # then rounded half up to 4 decimals
+//
+// Every expected text lies at least 1e-10 from a rounding boundary, far beyond
+// the rounding of the computed values.
+//
+// Nearly constant columns: the same R2 steps with each operation rounded as the
+// extended type rounds it (64-bit significand) and each stored sum rounded to
+// 53 bits: for expr 1e9+1, 1e9+2, 1e9+3 DA becomes -36 (exactly 6), so the root
+// of DA·DB fails; for expr 1e8+1, 1e8+2, 1e8+3 DA becomes 0 while the
+// numerator is not 0, a division by zero:
+//
+//   def rnd(x, bits):  # nearest, ties to even
+//       if x == 0: return F(0)
+//       s = -1 if x < 0 else 1; x = abs(x); e = x.numerator.bit_length() - x.denominator.bit_length()
+//       while F(2) ** e > x: e -= 1
+//       while F(2) ** (e + 1) <= x: e += 1
+//       m = x * F(2) ** (bits - 1 - e); q, r = divmod(m.numerator, m.denominator)
+//       if 2 * r > m.denominator or (2 * r == m.denominator and q % 2): q += 1
+//       return s * q / F(2) ** (bits - 1 - e)
+//   ext = lambda x: rnd(x, 64); dbl = lambda x: rnd(x, 53); n = len(a)
+//   sa = sb = saa = sbb = sab = F(0)
+//   for x, y in zip(map(F, a), map(F, b)):
+//       sa = dbl(ext(sa + x)); sb = dbl(ext(sb + y)); saa = dbl(ext(saa + ext(x * x)))
+//       sbb = dbl(ext(sbb + ext(y * y))); sab = dbl(ext(sab + ext(x * y)))
+//   da = ext(ext(n * saa) - ext(sa * sa)); db = ext(ext(n * sbb) - ext(sb * sb))
+//   num = ext(ext(n * sab) - ext(sa * sb))
+
+namespace velmora {
+namespace {
+
+using Pairs = std::vector<std::pair<double, double>>;
+using Log = std::vector<std::string>;
+
+const std::string kInvalid = "error Invalid floating point operation.";
+const std::string kDivisionByZero = "error Floating point division by zero.";
+
+// The four result texts as the window receives them, in the order the
+// stages run: R2, CCC, IIC, averaged rm2.
+Log Results(const char* r2, const char* ccc, const char* iic, const char* rm2) {
+  return {"result Edit8 R2" + std::string(14, ' ') + "= " + r2, "result Edit10 CCC" + std::string(12, ' ') + "= " + ccc,
+          "result Edit12 IIC" + std::string(14, ' ') + "= " + iic,
+          "result Edit11 <Rm^2>" + std::string(5, ' ') + "= " + rm2};
+}
+
+void FillDataSet(const Pairs& pairs) {
+  testing::ResetDataSet();
+  ExprCalcData.N = static_cast<std::int32_t>(pairs.size());
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    ExprCalcData.Expr[i] = pairs[i].first;
+    ExprCalcData.Calc[i] = pairs[i].second;
+  }
+}
+
+void RunStatStages(testing::TRecorder& window) {
+  window.Run([] {
+    ShowR2();
+    ShowCCC();
+    ShowIIC();
+    ShowRmSquared();
+  });
+}
+
+struct TStatsCase {
+  const char* name;
+  Pairs pairs;
+  Log log;
+};
+
+class StatStagesTable : public ::testing::TestWithParam<TStatsCase> {};
+
+TEST_P(StatStagesTable, ShowTheFourFields) {
+  FillDataSet(GetParam().pairs);
+  testing::TRecorder window;
+  RunStatStages(window);
+  EXPECT_EQ(window.log, GetParam().log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StatStagesTable,
+    ::testing::Values(
+        // r = 12/sqrt(6·24) = 1; CCC = 2·4/(3·(2−4)² + 2 + 8); residuals +1 +2 +3 only, so MeanMinus = 0 and
+        // IIC = 0; k = 0.5 (and 2) predicts exactly, r0² = r² = 1: rm2 does not punish a scale factor.
+        TStatsCase{"ScaleFactor", {{1, 2}, {2, 4}, {3, 6}}, Results("1.0000", "0.3636", "0.0000", "1.0000")},
+        // r = 12/20 = 0.6; CCC = 2·3/(0 + 5 + 5); residuals ±1, Ratio 1; k = 14/15, r0² = 17/75,
+        // rm2 = 0.36·(1 − sqrt(2/15)) = 0.228547 in both orientations.
+        TStatsCase{
+            "BalancedResiduals", {{1, 2}, {2, 1}, {3, 4}, {4, 3}}, Results("0.3600", "0.6000", "0.6000", "0.2285")},
+        // r = 4/sqrt(20·32) = 0.316228; CCC = 2·2/(4·0.25 + 5 + 8) = 2/7; MeanPlus 2, MeanMinus 1,
+        // IIC = r/2; r0² = −0.345455 and −0.233333, rm2 = (0.033258 + 0.042265)/2.
+        TStatsCase{
+            "UnbalancedResiduals", {{1, 3}, {2, 1}, {3, 5}, {4, 3}}, Results("0.1000", "0.2857", "0.1581", "0.0378")},
+        // r = −9/sqrt(6·14) = −0.981981, R2 = 81/84; CCC = −6/(1/3 + 2 + 14/3) = −6/7; residuals +3, 0, −2:
+        // the zero counts on the minus side, MeanMinus = 1, Ratio 1/3, IIC = r/3 keeps the sign of r.
+        TStatsCase{"AntiCorrelated", {{1, 4}, {2, 2}, {3, 1}}, Results("0.9643", "-0.8571", "-0.3273", "-0.7893")},
+        // r = −6/6 = −1; CCC = −4/4; residuals +2, 0, −2: Ratio 1/2; rm2 = 1 − sqrt(24/7) both ways.
+        TStatsCase{
+            "PerfectlyAntiCorrelated", {{1, 3}, {2, 2}, {3, 1}}, Results("1.0000", "-1.0000", "-0.5000", "-0.8516")},
+        // Every residual is 0: both mean sizes are below epsilon, nothing is unbalanced and IIC = r.
+        TStatsCase{
+            "IdenticalColumns", {{0.5, 0.5}, {1.25, 1.25}, {4, 4}}, Results("1.0000", "1.0000", "1.0000", "1.0000")},
+        // Residuals of 1.2e-21 on the plus side only: with both counters raised MeanPlus = 2.4e-21/3 falls
+        // below epsilon, so IIC = r (1.2e-21 itself would give IIC = 0).
+        TStatsCase{"TinyOneSidedResiduals",
+                   {{1e-21, 2.2e-21}, {2e-21, 3.2e-21}},
+                   Results("1.0000", "0.2577", "1.0000", "0.4020")},
+        // Failures end the run in R2: no field changes.
+        TStatsCase{"EmptyDataSet", {}, {kInvalid}},
+        TStatsCase{"ConstantExprColumn", {{2, 1}, {2, 2}, {2, 4}}, {kInvalid}},
+        TStatsCase{"NearlyConstantExprNegativeDA", {{1e9 + 1, 1}, {1e9 + 2, 2}, {1e9 + 3, 4}}, {kInvalid}},
+        TStatsCase{"NearlyConstantExprZeroDA", {{1e8 + 1, 1}, {1e8 + 2, 2}, {1e8 + 3, 4}}, {kDivisionByZero}}),
+    [](const ::testing::TestParamInfo<TStatsCase>& info) { return info.param.name; });
+
+// 24 noisy pairs of the kind a model of activities gives; the expected texts
+// come from the exact computation above.
+TEST(StatStages, RealisticDataFile) {
+  testing::ResetDataSet();
+  testing::TRecorder window;
+  window.file_name = VELMORA_FIXTURES "/stats_qsar24.txt";
+  window.Run([] { LoadData(); });
+  ASSERT_EQ(window.log, Log{"count n=24"});
+  window.log.clear();
+  RunStatStages(window);
+  EXPECT_EQ(window.log, Results("0.9222", "0.9593", "0.9491", "0.8859"));
+}
+
+TEST(StatStages, KeepTheComputedValues) {
+  FillDataSet({{1, 3}, {2, 1}, {3, 5}, {4, 3}});
+  testing::TRecorder window;
+  RunStatStages(window);
+  ASSERT_EQ(window.log.size(), 4u);
+  EXPECT_NEAR(PearsonR, 0.31622776601683794, 1e-15);
+  EXPECT_NEAR(StatResults.r2, 0.1, 1e-15);
+  EXPECT_NEAR(StatResults.ccc, 0.2857142857142857, 1e-15);
+  EXPECT_NEAR(StatResults.iic, 0.15811388300841897, 1e-15);
+  EXPECT_NEAR(StatResults.rm2_expr_on_calc, 0.03325761875280854, 1e-14);
+  EXPECT_NEAR(StatResults.rm2_calc_on_expr, 0.042264973081037424, 1e-14);
+  EXPECT_NEAR(StatResults.rm2, 0.03776129591692298, 1e-14);
+}
+
+TEST(StatStages, FailingR2LeavesEverythingAsItWas) {
+  FillDataSet({{1, 3}, {2, 1}, {3, 5}, {4, 3}});
+  testing::TRecorder window;
+  RunStatStages(window);
+  const double r = PearsonR;
+  const TStatResults before = StatResults;
+  ASSERT_NEAR(r, 0.31622776601683794, 1e-15);
+
+  FillDataSet({});
+  window.log.clear();
+  RunStatStages(window);
+  EXPECT_EQ(window.log, Log{kInvalid});
+  EXPECT_EQ(PearsonR, r);
+  EXPECT_EQ(StatResults.r2, before.r2);
+  EXPECT_EQ(StatResults.ccc, before.ccc);
+  EXPECT_EQ(StatResults.iic, before.iic);
+  EXPECT_EQ(StatResults.rm2, before.rm2);
+  EXPECT_EQ(StatResults.rm2_expr_on_calc, before.rm2_expr_on_calc);
+  EXPECT_EQ(StatResults.rm2_calc_on_expr, before.rm2_calc_on_expr);
+}
+
+TEST(StatStages, IicUsesTheSignedCoefficient) {
+  FillDataSet({{1, 3}, {2, 2}, {3, 1}});
+  testing::TRecorder window;
+  RunStatStages(window);
+  EXPECT_EQ(PearsonR, -1.0);
+  EXPECT_EQ(StatResults.iic, -0.5);
+}
+
+// The pure functions, on the columns directly.
+
+TEST(Statistics, R2CarriesTheStoredCoefficient) {
+  const std::vector<double> expr{1, 2, 3, 4}, calc{2, 1, 4, 3};
+  const TR2Result result = R2(expr, calc);
+  EXPECT_EQ(result.r, 0.6);  // 12/20, rounded once to a double
+  EXPECT_EQ(result.r2, static_cast<long double>(0.6) * 0.6);
+}
+
+TEST(Statistics, RmSquaredHasTwoOrientations) {
+  // Expr on calc: k = 32/44, SE = 30 − 2k·32 + k²·44 = 74/11, SF = 5, r0² = −19/55, o1 = 0.1·(1 − sqrt(0.1 + 19/55)).
+  // Calc on expr: k = 32/30, SE = 44 − 2k·32 + k²·30 = 148/15, SF = 8, r0² = −7/30, o2 = 0.1·(1 − sqrt(1/3)).
+  const std::vector<double> expr{1, 2, 3, 4}, calc{3, 1, 5, 3};
+  EXPECT_NEAR(RmSquared(expr, calc), 0.03325761875280854, 1e-14);
+  EXPECT_NEAR(RmSquared(calc, expr), 0.042264973081037424, 1e-14);
+}
+
+TEST(Statistics, IicEpsilonIsAnExtendedConstant) {
+  // One residual of 2e-21: both counters are raised, so MeanPlus is the double nearest 1e-21, which lies
+  // below 1e-21 held in extended precision (by 9.2e-38): the threshold case, IIC = r. Against the double
+  // 1e-21 the mean would count and give Ratio 0.
+  const std::vector<double> expr{0.0}, calc{2e-21};
+  EXPECT_EQ(IIC(expr, calc, 0.5), 0.5);
+  // Just above the threshold the ratio applies: MeanMinus is 0.
+  const std::vector<double> above{2.2e-21};
+  EXPECT_EQ(IIC(expr, above, 0.5), 0.0);
+}
+
+TEST(Statistics, EmptyColumns) {
+  const std::vector<double> none;
+  EXPECT_EQ(IIC(none, none, 0.25), 0.25);  // no residuals: the threshold case
+  for (auto statistic : {+[](std::span<const double> a, std::span<const double> b) { R2(a, b); },
+                         +[](std::span<const double> a, std::span<const double> b) { CCC(a, b); },
+                         +[](std::span<const double> a, std::span<const double> b) { RmSquared(a, b); }}) {
+    try {
+      statistic(none, none);
+      ADD_FAILURE() << "no failure on empty columns";
+    } catch (const EFailure& failure) {
+      EXPECT_STREQ(failure.what(), kInvalidOperation);
+    }
+  }
+}
+
+TEST(Statistics, RmSquaredOnAConstantColumnFails) {
+  // S2 = S1 = 0: the correlation divides 0 by 0.
+  const std::vector<double> constant{2, 2, 2}, varying{1, 2, 4};
+  for (const auto& [p, q] : {std::pair{constant, varying}, std::pair{varying, constant}}) {
+    try {
+      RmSquared(p, q);
+      ADD_FAILURE() << "no failure on a constant column";
+    } catch (const EFailure& failure) {
+      EXPECT_STREQ(failure.what(), kInvalidOperation);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmora
