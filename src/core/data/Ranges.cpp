@@ -1,0 +1,38 @@
+#include "data/Ranges.h"
+
+#include "data/ExprCalcData.h"
+#include "window/NumberText.h"
+#include "window/WindowOps.h"
+
+namespace velmora {
+
+TValueRanges ValueRanges;
+
+namespace {
+constexpr int kNoticeDecimals = 3;
+
+std::string Text(double value) { return FormatResult(value, kNoticeDecimals); }
+}  // namespace
+
+TRange RangeOf(double start, std::span<const double> values) {
+  TRange range{start, start};
+  for (const double value : values) {
+    if (value > range.max) range.max = value;
+    if (value < range.min) range.min = value;
+  }
+  return range;
+}
+
+std::string RangeNotice(const TValueRanges& ranges) {
+  return "min(expr)=" + Text(ranges.MinExpr) + "  " + "max(expr)=" + Text(ranges.MaxExpr) + "  " +
+         "min(calc)=" + Text(ranges.MinCalc) + "  " + "max(calc)=" + Text(ranges.MaxCalc);
+}
+
+void FindRanges() {
+  const TRange expr = RangeOf(ExprCalcData.Expr[0], ExprColumn());
+  const TRange calc = RangeOf(ExprCalcData.Calc[0], CalcColumn());
+  ValueRanges = {expr.min, expr.max, calc.min, calc.max};
+  Window().ShowInfo(RangeNotice(ValueRanges));
+}
+
+}  // namespace velmora
