@@ -1,9 +1,15 @@
+#include "AppIcon.h"
 #include "Application.h"
 #include "Unit1.h"
 #include "window/WindowOps.h"
 
 int main(int argc, char** argv) {
   velmora::TApplication application(argc, argv);
+  // The desktop's name and icon for the program; box captions keep the
+  // title taken from the executable's name.
+  velmora::TApplication::setApplicationName("velmora");
+  velmora::TApplication::setDesktopFileName("velmora");
+  velmora::TApplication::setWindowIcon(velmora::AppIcon());
   velmora::TForm1 form;
   velmora::SetWindow(form);
   form.show();
