@@ -1,0 +1,77 @@
+// Hostile inputs to the reader: each must finish quickly with the outcome the
+// reading rules give.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "data/ByteSource.h"
+#include "data/ExprCalcData.h"
+#include "data/LoadData.h"
+#include "window/Failure.h"
+#include "window/Surface.h"
+#include "window/WindowOps.h"
+
+namespace {
+
+using namespace velmora;
+
+// A window whose operations do nothing.
+class TQuietWindow : public TWindowOps {
+ public:
+  std::string FileNameText() override { return ""; }
+  void SetCountText(const std::string&) override {}
+  void SetResultText(TResultField, const std::string&) override {}
+  void SetCaption(const std::string&) override {}
+  TCanvas& Canvas() override { return surface_; }
+  void ShowInfo(const std::string&) override {}
+  void ShowError(const std::string&) override {}
+  [[noreturn]] void EndProgram() override { throw EProgramEnded(); }
+
+ private:
+  TSurface surface_{0xFFFFFF};
+};
+
+void ReadAll(benchmark::State& state, const std::string& bytes) {
+  TQuietWindow window;
+  SetWindow(window);
+  for (auto _ : state) {
+    TMemorySource source(bytes);
+    try {
+      ReadDataSet(source);
+    } catch (const EFailure&) {
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_HundredMegabytesOfSeparators(benchmark::State& state) {
+  ReadAll(state, std::string(100u << 20, ' '));
+}
+BENCHMARK(BM_HundredMegabytesOfSeparators)->Unit(benchmark::kMillisecond);
+
+void BM_OneEndlessToken(benchmark::State& state) {
+  ReadAll(state, "1\n" + std::string(100u << 20, '7'));
+}
+BENCHMARK(BM_OneEndlessToken)->Unit(benchmark::kMillisecond);
+
+void BM_CountOf1000WithNoRecords(benchmark::State& state) { ReadAll(state, "1000\n"); }
+BENCHMARK(BM_CountOf1000WithNoRecords)->Unit(benchmark::kMicrosecond);
+
+void BM_ClosedStandardInput(benchmark::State& state) {
+  TQuietWindow window;
+  SetWindow(window);
+  for (auto _ : state) {
+    TFdSource closed(-1, false);
+    try {
+      ReadDataSet(closed);
+    } catch (const EFailure&) {
+    }
+  }
+}
+BENCHMARK(BM_ClosedStandardInput)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
