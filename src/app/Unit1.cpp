@@ -6,10 +6,13 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScreen>
 
 #include "Application.h"
 #include "Start.h"
 #include "window/Failure.h"
+#include "window/NumberText.h"
+#include "window/RegionalSeparator.h"
 
 namespace velmora {
 
@@ -37,6 +40,22 @@ QColor BackgroundColor() { return QPalette().color(QPalette::Light); }
 
 std::uint32_t Rgb(const QColor& color) { return color.rgb() & 0xFFFFFFu; }
 
+// The notice box: QMessageBox wraps the text at words to at most half the
+// screen width (500 pixels on wide screens); the box is then centred on the
+// screen rather than over the window.
+class TNoticeBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
+  }
+};
+
 }  // namespace
 
 void TButton::keyPressEvent(QKeyEvent* event) {
@@ -48,6 +67,7 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 }
 
 TForm1::TForm1() : surface_(Rgb(BackgroundColor())) {
+  SetDecimalSeparator(RegionalDecimalSeparator());
   setWindowTitle("Velmora");
   setFont(WindowFont());
   QPalette palette = this->palette();
@@ -143,6 +163,11 @@ void TForm1::FormKeyDown(QKeyEvent*) {}
 
 void TForm1::keyPressEvent(QKeyEvent* event) { FormKeyDown(event); }
 
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) SetDecimalSeparator(RegionalDecimalSeparator());
+  QWidget::changeEvent(event);
+}
+
 std::string TForm1::FileNameText() {
   const QByteArray bytes = Edit1->text().toLocal8Bit();
   return std::string(bytes.constData(), std::size_t(bytes.size()));
@@ -159,7 +184,10 @@ void TForm1::SetResultText(TResultField field, const std::string& text) {
   edits[static_cast<int>(field)]->setText(Local8Bit(text));
 }
 
-void TForm1::SetCaption(const std::string& text) { setWindowTitle(Local8Bit(text)); }
+void TForm1::SetCaption(const std::string& text) {
+  FlushDrawing();  // the cleared square shows before the caption changes
+  setWindowTitle(Local8Bit(text));
+}
 
 TCanvas& TForm1::Canvas() { return surface_; }
 
@@ -167,11 +195,16 @@ void TForm1::ShowInfo(const std::string& text) {
   FlushDrawing();
   QString shown = Local8Bit(text);
   shown.replace('\r', '\n');
-  QMessageBox box(QMessageBox::NoIcon, TApplication::Title(), shown, QMessageBox::Ok, this);
+  TNoticeBox box(QMessageBox::NoIcon, TApplication::Title(), shown, QMessageBox::Ok, this);
+  // Plain text: an "&" in a file name stays visible.
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
   box.exec();
+  // The window, and the control that had the focus, get the focus back now
+  // rather than whenever the window manager hands it back.
+  activateWindow();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TForm1::ShowError(const std::string& text) {
@@ -191,7 +224,8 @@ void TForm1::FlushDrawing() {
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {
-  // The surface under the controls, one window pixel per surface pixel.
+  // The surface under the controls, one window pixel per surface pixel. The
+  // drawing is kept, so a plot that was covered or minimised comes back.
   const QRect area = event->rect().intersected(QRect(0, 0, surface_.Width(), surface_.Height()));
   if (area.isEmpty()) return;
   QImage image(area.size(), QImage::Format_RGB32);

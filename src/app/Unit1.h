@@ -53,6 +53,8 @@ class TForm1 : public QWidget, public TWindowOps {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Reads the decimal separator again when the regional settings change.
+  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -1,11 +1,31 @@
 #include "Start.h"
 
+#include "data/ExprCalcData.h"
 #include "data/LoadData.h"
+#include "data/Ranges.h"
+#include "plot/Plot.h"
+#include "stats/Correlation.h"
+#include "stats/Iic.h"
+#include "stats/RmSquared.h"
 
 namespace velmora {
 
 void Start() {
   LoadData();
+  StartAfterLoad();
+}
+
+void StartAfterLoad() {
+  FindRanges();
+  ClearPlot();
+  DrawFrame();
+  const std::span<const double> expr = ExprColumn();
+  const std::span<const double> calc = CalcColumn();
+  for (std::size_t i = 0; i < expr.size(); ++i) DrawPoint(expr[i], calc[i]);
+  ShowR2();
+  ShowCCC();
+  ShowIIC();
+  ShowRmSquared();
 }
 
 }  // namespace velmora

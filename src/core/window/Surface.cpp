@@ -5,6 +5,22 @@
 
 namespace velmora {
 
+namespace {
+
+// Grows the rectangle to hold the pixel (x, y).
+void Include(TRect& rect, int x, int y) {
+  if (rect.Empty()) {
+    rect = {x, y, x, y};
+    return;
+  }
+  rect.left = std::min(rect.left, x);
+  rect.top = std::min(rect.top, y);
+  rect.right = std::max(rect.right, x);
+  rect.bottom = std::max(rect.bottom, y);
+}
+
+}  // namespace
+
 TSurface::TSurface(std::uint32_t background, int width, int height)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, background) {}
 
@@ -14,15 +30,59 @@ void TSurface::MoveTo(int x, int y) {
 }
 
 void TSurface::LineTo(int x, int y) {
+  if (x == pen_x_) {
+    DrawColumn(x, pen_y_, y);
+  } else if (y == pen_y_) {
+    DrawRow(y, pen_x_, x);
+  } else {
+    DrawSlanted(x, y);
+  }
+  pen_x_ = x;
+  pen_y_ = y;
+}
+
+void TSurface::DrawColumn(int x, int from, int to) {
+  if (from == to || x < 0 || x >= width_) return;
+  const int top = std::max(from < to ? from : to + 1, 0);
+  const int bottom = std::min(from < to ? to - 1 : from, height_ - 1);
+  if (top > bottom) return;
+  const std::uint32_t pen = pen_;
+  const int width = width_;
+  std::uint32_t* pixel = &pixels_[Index(x, top)];
+  for (int y = top; y <= bottom; ++y, pixel += width) *pixel = pen;
+  Include(changed_, x, top);
+  Include(changed_, x, bottom);
+}
+
+void TSurface::DrawRow(int y, int from, int to) {
+  if (from == to || y < 0 || y >= height_) return;
+  const int left = std::max(from < to ? from : to + 1, 0);
+  const int right = std::min(from < to ? to - 1 : from, width_ - 1);
+  if (left > right) return;
+  std::fill(pixels_.begin() + Index(left, y), pixels_.begin() + Index(right, y) + 1, pen_);
+  Include(changed_, left, y);
+  Include(changed_, right, y);
+}
+
+void TSurface::DrawSlanted(int x, int y) {
   const int dx = std::abs(x - pen_x_);
   const int dy = -std::abs(y - pen_y_);
   const int step_x = pen_x_ < x ? 1 : -1;
   const int step_y = pen_y_ < y ? 1 : -1;
+  // Kept in locals so that the pixel stores cannot force them to be reloaded.
+  const int width = width_;
+  const int height = height_;
+  const std::uint32_t pen = pen_;
+  std::uint32_t* const pixels = pixels_.data();
+  TRect drawn;
   int error = dx + dy;
   int cx = pen_x_;
   int cy = pen_y_;
   while (cx != x || cy != y) {
-    Plot(cx, cy);
+    if (cx >= 0 && cy >= 0 && cx < width && cy < height) {
+      pixels[static_cast<std::size_t>(cy) * width + cx] = pen;
+      Include(drawn, cx, cy);
+    }
     const int twice = 2 * error;
     if (twice >= dy) {
       error += dy;
@@ -33,19 +93,9 @@ void TSurface::LineTo(int x, int y) {
       cy += step_y;
     }
   }
-  MoveTo(x, y);
-}
-
-void TSurface::Plot(int x, int y) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_[Index(x, y)] = pen_;
-  if (changed_.Empty()) {
-    changed_ = {x, y, x, y};
-  } else {
-    changed_.left = std::min(changed_.left, x);
-    changed_.top = std::min(changed_.top, y);
-    changed_.right = std::max(changed_.right, x);
-    changed_.bottom = std::max(changed_.bottom, y);
+  if (!drawn.Empty()) {
+    Include(changed_, drawn.left, drawn.top);
+    Include(changed_, drawn.right, drawn.bottom);
   }
 }
 

@@ -38,7 +38,11 @@ class TSurface : public TCanvas {
 
  private:
   std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
-  void Plot(int x, int y);
+  // The pixels from `from` toward `to`, `to` left out, clipped to the buffer.
+  void DrawColumn(int x, int from, int to);
+  void DrawRow(int y, int from, int to);
+  // Any other line from the pen position: the integer (Bresenham) walk.
+  void DrawSlanted(int x, int y);
 
   int width_;
   int height_;

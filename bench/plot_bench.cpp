@@ -1,0 +1,58 @@
+// The plot stages of a Start on a 1000-pair data set, drawn on the pixel
+// buffer: ClearPlot's 63,001 segments, the frame and 1000 markers.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/Ranges.h"
+#include "plot/Plot.h"
+#include "window/Failure.h"
+#include "window/Surface.h"
+#include "window/WindowOps.h"
+
+namespace {
+
+using namespace velmora;
+
+// A window that only draws.
+class TDrawingWindow : public TWindowOps {
+ public:
+  TSurface surface{0xFFFFFF};
+  std::string FileNameText() override { return {}; }
+  void SetCountText(const std::string&) override {}
+  void SetResultText(TResultField, const std::string&) override {}
+  void SetCaption(const std::string&) override {}
+  TCanvas& Canvas() override { return surface; }
+  void ShowInfo(const std::string&) override {}
+  void ShowError(const std::string&) override {}
+  [[noreturn]] void EndProgram() override { throw EProgramEnded(); }
+};
+
+void PlotOfAThousandPairs(benchmark::State& state) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> value(-3.0, 7.0);
+  std::vector<double> expr(1000), calc(1000);
+  for (std::size_t i = 0; i < expr.size(); ++i) {
+    expr[i] = value(random);
+    calc[i] = expr[i] + 0.3 * value(random);
+  }
+  ValueRanges = {*std::min_element(expr.begin(), expr.end()), *std::max_element(expr.begin(), expr.end()),
+                 *std::min_element(calc.begin(), calc.end()), *std::max_element(calc.begin(), calc.end())};
+  TDrawingWindow window;
+  SetWindow(window);
+  for (auto _ : state) {
+    ClearPlot();
+    DrawFrame();
+    for (std::size_t i = 0; i < expr.size(); ++i) DrawPoint(expr[i], calc[i]);
+    benchmark::DoNotOptimize(window.surface.TakeChanged());
+  }
+}
+BENCHMARK(PlotOfAThousandPairs)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
