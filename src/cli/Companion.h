@@ -1,0 +1,23 @@
+#pragma once
+// The run loop of velmora-stats: one Start run per file through the text
+// window, then the outputs the options ask for.
+
+#include <cstdio>
+
+#include "Options.h"
+
+namespace velmora::cli {
+
+inline constexpr int kExitCompleted = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// Runs every file of `options`; texts and JSON lines go to `out`, problems
+// to `errors`. Returns the exit status: 0 when every run completed and every
+// output was written, else 1. Sets the data set's capacity to --max-pairs.
+int RunFiles(const TOptions& options, std::FILE* out, std::FILE* errors);
+
+// The whole command: arguments, decimal separator, runs, exit status.
+int Main(int argc, char* argv[], std::FILE* out, std::FILE* errors);
+
+}  // namespace velmora::cli

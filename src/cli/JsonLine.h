@@ -1,0 +1,36 @@
+#pragma once
+// The --json output: one object per file and line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "TextWindow.h"
+
+namespace velmora::cli {
+
+// The values of one run; a value whose stage did not run is empty.
+struct TRunValues {
+  std::string file;
+  std::optional<std::int32_t> n;
+  std::optional<double> min_expr, max_expr, min_calc, max_calc;
+  std::optional<double> r, r2, ccc, iic;
+  std::optional<double> rm2, rm2_expr_on_calc, rm2_calc_on_expr, delta_rm2;
+  std::optional<std::string> error;
+};
+
+// Takes the values of the run just ended from the data set, the ranges and
+// the results, keeping those whose stage showed its text in this run.
+TRunValues CollectValues(const std::string& file, const TShown& shown);
+
+// |a − b| stored as a double; empty when it is beyond the double range.
+std::optional<double> Distance(double a, double b);
+
+// The shortest text that reads back to the same double, with a full stop.
+std::string NumberText(double value);
+
+// The object on one line, without the line end. Text bytes that are not
+// UTF-8 become U+FFFD.
+std::string JsonLine(const TRunValues& values);
+
+}  // namespace velmora::cli

@@ -1,0 +1,123 @@
+#include "Options.h"
+
+#include <getopt.h>
+
+#include <charconv>
+#include <limits>
+
+namespace velmora::cli {
+
+namespace {
+
+enum TOptionId : int { kJson = 1000, kPlot, kSaveAs, kMaxPairs, kHelp, kVersion };
+
+constexpr option kLongOptions[] = {
+    {"json", no_argument, nullptr, kJson},
+    {"plot", required_argument, nullptr, kPlot},
+    {"save-as", required_argument, nullptr, kSaveAs},
+    {"max-pairs", required_argument, nullptr, kMaxPairs},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+// A count of pairs: decimal digits only, 1 to 2147483647.
+std::optional<std::int32_t> ParseMaxPairs(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
+  return value;
+}
+
+TParsed UsageError(std::string message) {
+  TParsed parsed;
+  parsed.command = TCommand::UsageError;
+  parsed.error = std::move(message);
+  return parsed;
+}
+
+// The option getopt just rejected: a short one by its letter (it may stand in
+// a cluster such as -jx), a long one as typed, without a "=value".
+std::string OffendingOption(char* argv[]) {
+  if (optopt > 0 && optopt < kJson) return std::string("-") + static_cast<char>(optopt);
+  const std::string text = argv[optind - 1];
+  return text.substr(0, text.find('='));
+}
+
+}  // namespace
+
+TParsed ParseArguments(int argc, char* argv[]) {
+  TParsed parsed;
+  TOptions& options = parsed.options;
+  optind = 0;  // full re-initialisation, so that the parser can run more than once
+  opterr = 0;
+  for (;;) {
+    const int id = getopt_long(argc, argv, ":", kLongOptions, nullptr);
+    if (id == -1) break;
+    switch (id) {
+      case kJson:
+        options.json = true;
+        break;
+      case kPlot:
+        options.plot_file = optarg;
+        break;
+      case kSaveAs:
+        options.save_as_file = optarg;
+        break;
+      case kMaxPairs: {
+        const std::optional<std::int32_t> value = ParseMaxPairs(optarg);
+        if (!value) {
+          return UsageError("invalid --max-pairs value '" + std::string(optarg) + "' (a whole number from 1 to " +
+                            std::to_string(std::numeric_limits<std::int32_t>::max()) + ")");
+        }
+        options.max_pairs = *value;
+        break;
+      }
+      case kHelp:
+        parsed.command = TCommand::Help;
+        return parsed;
+      case kVersion:
+        parsed.command = TCommand::Version;
+        return parsed;
+      case ':':
+        return UsageError("option '" + OffendingOption(argv) + "' requires an argument");
+      default:
+        // getopt names a known long option that was given a value in optopt.
+        if (optopt >= kJson) return UsageError("option '" + OffendingOption(argv) + "' doesn't allow an argument");
+        return UsageError("unrecognized option '" + OffendingOption(argv) + "'");
+    }
+  }
+  for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[i]);
+  if (options.files.empty()) options.files.emplace_back(kDefaultFile);
+  if (options.files.size() > 1) {
+    if (options.plot_file) return UsageError("--plot takes one input file only");
+    if (options.save_as_file) return UsageError("--save-as takes one input file only");
+  }
+  return parsed;
+}
+
+std::string UsageText() {
+  return "Usage: velmora-stats [--json] [--plot PNG] [--save-as FILE] [--max-pairs M] [FILE ...]\n";
+}
+
+std::string HelpText() {
+  return UsageText() +
+         "Runs the Velmora analysis on each data file and prints what the window shows:\n"
+         "the count of pairs, the range notice and the results R2, CCC, IIC and <Rm^2>.\n"
+         "Without FILE it reads ExprCalc.txt; '-' reads standard input.\n"
+         "\n"
+         "  --json           one JSON object per file and line instead of the texts\n"
+         "  --plot PNG       write the plot square (255 x 255 pixels) as a PNG; one FILE only\n"
+         "  --save-as FILE   write the data set, once read, in the fixed-width form; one FILE only\n"
+         "  --max-pairs M    refuse a file announcing more than M pairs (default 10000000)\n"
+         "  --help           print this help and exit\n"
+         "  --version        print the version and exit\n"
+         "\n"
+         "Exit status: 0 when every run completed, 1 when a run failed or a file could not\n"
+         "be opened or an output could not be written, 2 for a usage error.\n";
+}
+
+std::string VersionText() { return std::string("velmora-stats ") + VELMORA_VERSION + "\n"; }
+
+}  // namespace velmora::cli

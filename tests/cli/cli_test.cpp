@@ -1,0 +1,150 @@
+// The pieces of velmora-stats that the transcripts reach only in part: the
+// argument table, the number text of the JSON lines and its string escaping.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <charconv>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "JsonLine.h"
+#include "Options.h"
+
+namespace velmora::cli {
+namespace {
+
+TParsed Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "velmora-stats");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  return ParseArguments(static_cast<int>(args.size()), argv.data());
+}
+
+TEST(ParseArguments, OptionsAndFilesInAnyOrder) {
+  const TParsed ok = Parse({"a.txt", "--json", "--max-pairs=25", "-", "--", "--b.txt"});
+  ASSERT_EQ(ok.command, TCommand::Run) << ok.error;
+  EXPECT_TRUE(ok.options.json);
+  EXPECT_EQ(ok.options.max_pairs, 25);
+  EXPECT_EQ(ok.options.files, (std::vector<std::string>{"a.txt", "-", "--b.txt"}));
+  EXPECT_FALSE(ok.options.plot_file);
+}
+
+TEST(ParseArguments, DefaultsAndSingleFileOutputs) {
+  const TParsed parsed = Parse({"--save-as", "out.txt", "--plot", "p.png"});
+  ASSERT_EQ(parsed.command, TCommand::Run) << parsed.error;
+  EXPECT_EQ(parsed.options.files, std::vector<std::string>{"ExprCalc.txt"});
+  EXPECT_EQ(parsed.options.max_pairs, 10000000);
+  EXPECT_EQ(parsed.options.plot_file.value_or(""), "p.png");
+  EXPECT_EQ(parsed.options.save_as_file.value_or(""), "out.txt");
+  EXPECT_FALSE(parsed.options.json);
+}
+
+struct TUsageCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::string error;
+};
+
+void PrintTo(const TUsageCase& usage_case, std::ostream* out) { *out << usage_case.name; }
+
+class UsageErrors : public ::testing::TestWithParam<TUsageCase> {};
+
+TEST_P(UsageErrors, Refused) {
+  const TParsed parsed = Parse(GetParam().args);
+  EXPECT_EQ(parsed.command, TCommand::UsageError);
+  EXPECT_EQ(parsed.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UsageErrors,
+    ::testing::Values(
+        TUsageCase{"MaxPairsAboveInt32",
+                   {"--max-pairs", "2147483648"},
+                   "invalid --max-pairs value '2147483648' (a whole number from 1 to 2147483647)"},
+        TUsageCase{"MaxPairsNegative",
+                   {"--max-pairs", "-5"},
+                   "invalid --max-pairs value '-5' (a whole number from 1 to 2147483647)"},
+        TUsageCase{"MaxPairsExponent",
+                   {"--max-pairs", "1e3"},
+                   "invalid --max-pairs value '1e3' (a whole number from 1 to 2147483647)"},
+        TUsageCase{
+            "MaxPairsEmpty", {"--max-pairs="}, "invalid --max-pairs value '' (a whole number from 1 to 2147483647)"},
+        TUsageCase{"PlotWithoutValue", {"--plot"}, "option '--plot' requires an argument"},
+        TUsageCase{"JsonWithValue", {"--json=yes"}, "option '--json' doesn't allow an argument"},
+        TUsageCase{"UnknownLong", {"--colour=red", "a.txt"}, "unrecognized option '--colour'"},
+        TUsageCase{"UnknownShortInCluster", {"-jx", "a.txt"}, "unrecognized option '-j'"},
+        TUsageCase{"SaveAsTwoFiles", {"--save-as", "s.txt", "a.txt", "b.txt"}, "--save-as takes one input file only"}),
+    [](const ::testing::TestParamInfo<TUsageCase>& info) { return info.param.name; });
+
+TEST(ParseArguments, HelpAndVersionWinOverTheRest) {
+  EXPECT_EQ(Parse({"a.txt", "--help", "--bogus"}).command, TCommand::Help);
+  EXPECT_EQ(Parse({"--version"}).command, TCommand::Version);
+  EXPECT_EQ(Parse({"--max-pairs", "2147483647"}).options.max_pairs, 2147483647);
+}
+
+// The shortest text that reads back to the same double, as the JSON lines
+// write it (the JSON library's own writer gives 1.0 for 1 and is not always
+// the shortest).
+TEST(NumberText, ShortestRoundTripForm) {
+  EXPECT_EQ(NumberText(1.0), "1");
+  EXPECT_EQ(NumberText(-0.0), "-0");
+  EXPECT_EQ(NumberText(0.1), "0.1");
+  EXPECT_EQ(NumberText(4.0 / 11.0), "0.36363636363636365");
+  EXPECT_EQ(NumberText(1e21), "1e+21");
+  EXPECT_EQ(NumberText(1.0681335262607838e-05), "1.0681335262607838e-05");
+  EXPECT_EQ(NumberText(5e-324), "5e-324");
+  EXPECT_EQ(NumberText(-DBL_MAX), "-1.7976931348623157e+308");
+  std::mt19937_64 engine(7);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t bits = engine();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    const std::string text = NumberText(value);
+    double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
+    ASSERT_EQ(text.find(','), std::string::npos);
+  }
+}
+
+TEST(Distance, StoredAbsoluteDifference) {
+  EXPECT_EQ(Distance(0.25, 1.0).value_or(-1), 0.75);
+  EXPECT_EQ(Distance(1.0, 0.25).value_or(-1), 0.75);
+  // The doubles nearest 0.1 and 0.3 differ by a value that is itself a double
+  // (python3: float(Fraction(0.3) - Fraction(0.1)) == 0.19999999999999998).
+  EXPECT_EQ(NumberText(Distance(0.1, 0.3).value_or(-1)), "0.19999999999999998");
+  EXPECT_FALSE(Distance(DBL_MAX, -DBL_MAX));
+}
+
+TEST(JsonLine, NullsAndEscapedTexts) {
+  TRunValues values;
+  values.file = "a \"b\"\\c\td";
+  values.n = -3;
+  values.error = "line one\nline two.";
+  EXPECT_EQ(JsonLine(values),
+            "{\"file\":\"a \\\"b\\\"\\\\c\\td\",\"n\":-3,\"min_expr\":null,\"max_expr\":null,\"min_calc\":null,"
+            "\"max_calc\":null,\"r\":null,\"r2\":null,\"ccc\":null,\"iic\":null,\"rm2\":null,"
+            "\"rm2_expr_on_calc\":null,\"rm2_calc_on_expr\":null,\"delta_rm2\":null,"
+            "\"error\":\"line one\\nline two.\"}");
+}
+
+TEST(JsonLine, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+  TRunValues values;
+  values.file = "caf\xE9\xFF.txt";  // Latin-1 e acute, then a byte no UTF-8 text holds
+  values.error = "File caf\xE9\xFF.txt is not found";
+  std::string line;
+  ASSERT_NO_THROW(line = JsonLine(values));
+  EXPECT_NE(line.find("\"file\":\"caf\xEF\xBF\xBD\xEF\xBF\xBD.txt\""), std::string::npos) << line;
+  EXPECT_NE(line.find("\"error\":\"File caf\xEF\xBF\xBD\xEF\xBF\xBD.txt is not found\""), std::string::npos) << line;
+  // Valid UTF-8 passes unchanged.
+  values.file = "m\xC3\xBCller.txt";
+  EXPECT_NE(JsonLine(values).find("\"file\":\"m\xC3\xBCller.txt\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora::cli

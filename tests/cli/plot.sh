@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# --plot: the PNG equals the picture plot_check.py builds from the plot rules;
+# it is written after a failure once the plot has begun, and not at all when
+# the run ended before the plot.
+# Usage: bash plot.sh VELMORA_STATS TESTS_CLI_DIR
+set -euo pipefail
+stats="$1"
+here="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fixtures="$here/fixtures"
+export LC_ALL=C.UTF-8
+
+# Markers at both edges of both ranges, and 1500 of them.
+"$stats" --plot "$work/four.png" "$fixtures/four.txt" >/dev/null
+python3 "$here/plot_check.py" "$work/four.png" "$fixtures/four.txt" 4
+"$stats" --plot "$work/many.png" "$fixtures/pairs1500.txt" >/dev/null
+python3 "$here/plot_check.py" "$work/many.png" "$fixtures/pairs1500.txt" 1500
+
+# A constant expr column fails at the first point: frame and diagonal only.
+status=0
+"$stats" --plot "$work/constant.png" "$fixtures/constant_expr.txt" >/dev/null 2>&1 || status=$?
+[[ $status -eq 1 ]] || { echo "constant_expr: exit $status, expected 1"; exit 1; }
+python3 "$here/plot_check.py" "$work/constant.png" "$fixtures/constant_expr.txt" 0
+
+# A run that ends before the plot writes no picture.
+status=0
+"$stats" --plot "$work/none.png" "$fixtures/bad_value.txt" >/dev/null 2>&1 || status=$?
+[[ $status -eq 1 && ! -e "$work/none.png" ]] || { echo "bad_value: exit $status or a PNG was written"; exit 1; }
+
+# A picture that cannot be written is a failure with its message.
+status=0
+message="$("$stats" --plot "$work/no/such/dir.png" "$fixtures/four.txt" 2>&1 >/dev/null)" || status=$?
+[[ $status -eq 1 && "$message" == "velmora-stats: $work/no/such/dir.png: File not found." ]] ||
+  { echo "unwritable plot: exit $status, message '$message'"; exit 1; }
+echo "ok: plot"

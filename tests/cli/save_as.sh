@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# --save-as: the data set, once read, in the fixed-width form; read back it
+# gives the same analysis. Written also when a later stage fails, not when
+# the file could not be read.
+# Usage: bash save_as.sh VELMORA_STATS TESTS_CLI_DIR
+set -euo pipefail
+stats="$1"
+here="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fixtures="$here/fixtures"
+export LC_ALL=C.UTF-8
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The writer's worked example: (1.5, -2.25) and (10, 0.0625).
+"$stats" --save-as "$work/example.txt" "$fixtures/writer_example.txt" >/dev/null
+printf '2\r\n    1.500   -2.250\r\n   10.000    0.063\r\n' >"$work/example.expected"
+cmp "$work/example.txt" "$work/example.expected" || fail "writer example bytes"
+
+# Round trip: whole numbers survive the 3 decimals, so the saved file gives
+# the transcript of the original.
+"$stats" --save-as "$work/four.txt" "$fixtures/four.txt" >/dev/null
+printf '4\r\n    1.000    3.000\r\n    2.000    1.000\r\n    3.000    5.000\r\n    4.000    3.000\r\n' \
+  >"$work/four.expected"
+cmp "$work/four.txt" "$work/four.expected" || fail "four.txt bytes"
+"$stats" "$work/four.txt" >"$work/again.out"
+sed '/^--- stderr$/,$d' "$here/expected/four.expected.txt" | diff -u - "$work/again.out" || fail "read back"
+
+# Standard input as the source.
+"$stats" --save-as "$work/stdin.txt" - <"$fixtures/four.txt" >/dev/null
+cmp "$work/stdin.txt" "$work/four.expected" || fail "from standard input"
+
+# A later stage fails: the data set was read and is saved; exit 1 all the same.
+status=0
+"$stats" --save-as "$work/constant.txt" "$fixtures/constant_expr.txt" >/dev/null 2>&1 || status=$?
+[[ $status -eq 1 ]] || fail "constant_expr exit $status"
+printf '3\r\n    1.000    2.000\r\n    1.000    3.000\r\n    1.000    4.000\r\n' | cmp - "$work/constant.txt" ||
+  fail "constant_expr bytes"
+
+# LoadData fails: nothing is written.
+status=0
+"$stats" --save-as "$work/bad.txt" "$fixtures/bad_value.txt" >/dev/null 2>&1 || status=$?
+[[ $status -eq 1 && ! -e "$work/bad.txt" ]] || fail "bad_value exit $status or file written"
+
+# A target that cannot be written: its message, exit 1, the analysis still printed.
+status=0
+"$stats" --save-as "$work/no/such/dir.txt" "$fixtures/four.txt" >"$work/out" 2>"$work/err" || status=$?
+[[ $status -eq 1 ]] || fail "unwritable target exit $status"
+[[ "$(cat "$work/err")" == "velmora-stats: $work/no/such/dir.txt: File not found." ]] || fail "message: $(cat "$work/err")"
+grep -qx 'R2              = 0.1000' "$work/out" || fail "analysis missing"
+echo "ok: save-as"

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# velmora-stats against hand-written transcripts: for each case the standard
+# output, then "--- stderr" and the standard error, then "--- exit N", must
+# equal expected/CASE.expected.txt. The expected numbers come from the
+# worked examples and from derive_expected.py, never from a run of the tool.
+# Usage: bash transcripts.sh VELMORA_STATS TESTS_CLI_DIR
+set -uo pipefail
+stats="$1"
+here="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp "$here"/fixtures/*.txt "$work"/
+cp "$here"/fixtures/scale.txt "$work"/ExprCalc.txt
+cd "$work"
+export LC_ALL=C.UTF-8
+failures=0
+
+# run_case NAME STDIN ARGS...: runs velmora-stats in the work folder.
+run_case() {
+  local name="$1" input="$2"
+  shift 2
+  local expected="$here/expected/$name.expected.txt"
+  "$stats" "$@" <"$input" >out.txt 2>err.txt
+  local status=$?
+  { cat out.txt; echo "--- stderr"; cat err.txt; echo "--- exit $status"; } >actual.txt
+  if diff -u "$expected" actual.txt >diff.txt; then
+    echo "ok   $name"
+  else
+    echo "FAIL $name"
+    cat diff.txt
+    failures=$((failures + 1))
+  fi
+}
+
+# Good data, the window's worked examples and a file above the window's 1000.
+run_case scale /dev/null scale.txt
+run_case four /dev/null four.txt
+run_case pairs1500 /dev/null pairs1500.txt
+run_case default_file /dev/null
+# Each kind of failure: the texts shown so far stay, the message goes to stderr.
+run_case bad_value /dev/null bad_value.txt
+run_case bad_count /dev/null bad_count.txt
+run_case constant_expr /dev/null constant_expr.txt
+run_case empty /dev/null empty.txt
+run_case overflow /dev/null overflow.txt
+run_case huge_count /dev/null huge_count.txt
+run_case missing /dev/null missing.txt
+run_case empty_name /dev/null ""
+run_case max_pairs /dev/null --max-pairs 3 scale.txt four.txt
+# Several files, standard input.
+run_case several /dev/null scale.txt bad_value.txt missing.txt four.txt
+run_case stdin four.txt -
+run_case stdin_among_files four.txt scale.txt -
+run_case json /dev/null --json scale.txt four.txt constant_expr.txt bad_count.txt bad_value.txt missing.txt \
+  pairs1500.txt
+# Usage.
+run_case version /dev/null --version
+run_case unknown_option /dev/null --bogus scale.txt
+run_case short_option /dev/null -j scale.txt
+run_case plot_two_files /dev/null --plot p.png scale.txt four.txt
+run_case save_as_two_files /dev/null --save-as s.txt scale.txt four.txt
+run_case max_pairs_zero /dev/null --max-pairs 0 scale.txt
+run_case max_pairs_missing /dev/null scale.txt --max-pairs
+
+# --help: usage on stdout, exit 0, nothing on stderr.
+"$stats" --help >out.txt 2>err.txt
+status=$?
+if [[ $status -eq 0 && ! -s err.txt ]] && head -n 1 out.txt | grep -q '^Usage: velmora-stats ' &&
+  grep -q -- '--max-pairs M' out.txt; then
+  echo "ok   help"
+else
+  echo "FAIL help (exit $status)"
+  failures=$((failures + 1))
+fi
+
+((failures == 0)) || { echo "$failures case(s) failed"; exit 1; }
