@@ -6,6 +6,7 @@
 // carries a minus sign.
 
 #include <cctype>
+#include <string>
 #include <string_view>
 
 namespace velmora::fuzzing {
