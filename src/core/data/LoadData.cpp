@@ -36,14 +36,14 @@ class TReportPoint {
 };
 
 std::optional<std::int32_t> ReadCount(TTokenReader& reader) {
-  const std::string token = reader.NextToken(kCountLength);
+  const std::string_view token = reader.NextToken(kCountLength);
   if (token.empty()) return 0;
   return ParseCount(token);
 }
 
 // Stores the next value into `target`; a missing value at the end is 0.
 void ReadValue(TTokenReader& reader, TReportPoint& report, double& target) {
-  const std::string token = reader.NextToken(kValueLength);
+  const std::string_view token = reader.NextToken(kValueLength);
   if (token.empty()) {
     target = 0.0;
     return;

@@ -1,5 +1,7 @@
 #include "data/NumberSyntax.h"
 
+#include <array>
+
 #include "window/Checked.h"
 #include "window/Failure.h"
 
@@ -62,7 +64,18 @@ std::optional<std::int32_t> ParseDecimalCount(std::string_view digits, bool nega
 }
 
 // 10^k in extended precision, k >= 0; infinity beyond the extended range.
+// Powers up to 10^27 are exact, so the table gives what the squaring gives.
 Ext PowerOfTen(long k) {
+  static constexpr auto kExact = [] {
+    std::array<Ext, 28> powers{};
+    Ext power = 1;
+    for (Ext& p : powers) {
+      p = power;
+      power *= 10;
+    }
+    return powers;
+  }();
+  if (k < static_cast<long>(kExact.size())) return kExact[static_cast<std::size_t>(k)];
   Ext result = 1;
   Ext square = 10;
   while (k > 0) {
@@ -72,6 +85,27 @@ Ext PowerOfTen(long k) {
   }
   return result;
 }
+
+// Accumulates digits into the mantissa m = m * 10 + digit, in
+// extended precision. Up to 19 digits the integer is exact, so it is summed
+// as an integer first; the rounding steps start from the same value.
+class TMantissa {
+ public:
+  void Add(int digit) {
+    if (digits_ < 19) {
+      exact_ = exact_ * 10 + static_cast<std::uint64_t>(digit);
+      if (++digits_ == 19) value_ = static_cast<Ext>(exact_);
+    } else {
+      value_ = value_ * 10 + digit;
+    }
+  }
+  Ext Value() const { return digits_ < 19 ? static_cast<Ext>(exact_) : value_; }
+
+ private:
+  std::uint64_t exact_ = 0;
+  int digits_ = 0;
+  Ext value_ = 0;
+};
 
 // m * 10^e for a non-zero mantissa m.
 Ext Scale(Ext mantissa, long exponent) {
@@ -100,13 +134,13 @@ std::optional<std::int32_t> ParseCount(std::string_view token) {
 
 std::optional<double> ParseValue(std::string_view token) {
   const bool negative = TakeSign(token);
-  Ext mantissa = 0;
+  TMantissa digits;
   long fraction_digits = 0;
   std::size_t i = 0;
-  for (; i < token.size() && IsDigit(token[i]); ++i) mantissa = mantissa * 10 + (token[i] - '0');
+  for (; i < token.size() && IsDigit(token[i]); ++i) digits.Add(token[i] - '0');
   if (i < token.size() && token[i] == '.') {
     for (++i; i < token.size() && IsDigit(token[i]); ++i) {
-      mantissa = mantissa * 10 + (token[i] - '0');
+      digits.Add(token[i] - '0');
       ++fraction_digits;
     }
   }
@@ -122,6 +156,7 @@ std::optional<double> ParseValue(std::string_view token) {
     if (exponent_negative) exponent = -exponent;
   }
   if (i != token.size()) return std::nullopt;
+  const Ext mantissa = digits.Value();
   if (mantissa == 0) return negative ? -0.0 : 0.0;
   const Ext magnitude = Scale(mantissa, exponent - fraction_digits);
   return Store(negative ? -magnitude : magnitude);

@@ -1,14 +1,15 @@
 #include "data/TokenReader.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
-constexpr int kEndOfFile = 26;
 constexpr int kLastSeparator = 32;
 constexpr int kLineFeed = '\n';
 }  // namespace
 
-int TTokenReader::Peek() {
+int TTokenReader::PeekSlow() {
   if (ended_) return -1;
   if (position_ == length_) {
     const std::ptrdiff_t count = source_.Read(buffer_.data(), buffer_.size());
@@ -22,25 +23,28 @@ int TTokenReader::Peek() {
   }
   const int byte = static_cast<unsigned char>(buffer_[position_]);
   if (byte == kEndOfFile) {
+    // Every later read sees the end too.
     ended_ = true;
+    length_ = position_;
     return -1;
   }
   return byte;
 }
 
-std::string TTokenReader::NextToken(std::size_t max_length) {
+std::string_view TTokenReader::NextToken(std::size_t max_length) {
   int byte = Peek();
   while (byte >= 0 && byte <= kLastSeparator) {
     Take();
     byte = Peek();
   }
-  std::string token;
-  while (byte > kLastSeparator && token.size() < max_length) {
-    token.push_back(static_cast<char>(byte));
+  max_length = std::min(max_length, kLongestToken);
+  std::size_t length = 0;
+  while (byte > kLastSeparator && length < max_length) {
+    token_[length++] = static_cast<char>(byte);
     Take();
-    if (token.size() < max_length) byte = Peek();
+    if (length < max_length) byte = Peek();
   }
-  return token;
+  return std::string_view(token_.data(), length);
 }
 
 void TTokenReader::SkipLine() {

@@ -10,7 +10,7 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
+#include <string_view>
 
 #include "data/ByteSource.h"
 
@@ -20,19 +20,33 @@ class TTokenReader {
  public:
   explicit TTokenReader(TByteSource& source) : source_(source) {}
 
-  // The next token of at most max_length bytes; empty at the end of input.
-  std::string NextToken(std::size_t max_length);
+  static constexpr std::size_t kLongestToken = 64;
+
+  // The next token of at most max_length (<= kLongestToken) bytes; empty at
+  // the end of input. Valid until the next call.
+  std::string_view NextToken(std::size_t max_length);
   void SkipLine();
   // The errno of the first failed read, or 0.
   int ErrorCode() const { return error_code_; }
 
  private:
+  static constexpr int kEndOfFile = 26;
+
   // The next byte without taking it, or -1 at the end of input.
-  int Peek();
+  int Peek() {
+    if (position_ < length_) [[likely]] {
+      const int byte = static_cast<unsigned char>(buffer_[position_]);
+      if (byte != kEndOfFile) [[likely]] return byte;
+    }
+    return PeekSlow();
+  }
+  // Refills the buffer, or ends the input for good.
+  int PeekSlow();
   void Take() { ++position_; }
 
   TByteSource& source_;
   std::array<char, 65536> buffer_{};
+  std::array<char, kLongestToken> token_{};
   std::size_t position_ = 0;
   std::size_t length_ = 0;
   bool ended_ = false;

@@ -1,6 +1,9 @@
 #include "plot/Plot.h"
 
+#include <initializer_list>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "window/Canvas.h"
 #include "window/Checked.h"
@@ -36,6 +39,12 @@ class TMarkerPen {
   TMarkerPen(TCanvas& canvas, TPlotPoint point) : canvas_(canvas), point_(point) {}
   void MoveTo(int a, int b) { canvas_.MoveTo(X(a), Y(b)); }
   void LineTo(int a, int b) { canvas_.LineTo(X(a), Y(b)); }
+  void Polyline(std::initializer_list<TPoint> offsets) {
+    TPoint points[8];
+    std::size_t n = 0;
+    for (const TPoint& offset : offsets) points[n++] = {X(offset.x), Y(offset.y)};
+    canvas_.Polyline(std::span<const TPoint>(points, n));
+  }
 
  private:
   int X(int a) const { return point_.u + a + kLow; }
@@ -48,11 +57,7 @@ class TMarkerPen {
 // and ending at its lower-left corner.
 void DrawRing(TMarkerPen& pen, int h) {
   pen.MoveTo(-h, -h);
-  pen.LineTo(-h, -h);
-  pen.LineTo(-h, +h);
-  pen.LineTo(+h, +h);
-  pen.LineTo(+h, -h);
-  pen.LineTo(-h, -h);
+  pen.Polyline({{-h, -h}, {-h, +h}, {+h, +h}, {+h, -h}, {-h, -h}});
 }
 
 }  // namespace
@@ -65,16 +70,31 @@ TPlotPoint ScalePoint(double x, double y, const TValueRanges& ranges) {
 
 TPlotPoint ScalePoint(double x, double y) { return ScalePoint(x, y, ValueRanges); }
 
+namespace {
+
+// The pen path that whitens the square: each column from the bottom up, then
+// a steep line back to the bottom of the next column; no line ever leaves
+// the square.
+std::span<const TPoint> ClearPath() {
+  static const std::vector<TPoint> path = [] {
+    std::vector<TPoint> points;
+    points.reserve(static_cast<std::size_t>(kUnits + 1) * (kUnits + 1));
+    for (int s = kLow; s <= kHigh; ++s) {
+      for (int t = kLow; t <= kHigh; ++t) points.push_back({s, SquareY(t)});
+    }
+    return points;
+  }();
+  return path;
+}
+
+}  // namespace
+
 void ClearPlot() {
   TCanvas& canvas = Window().Canvas();
   canvas.SetPenColor(TColor::White);
   canvas.SetPenSolid();
-  // Each column from the bottom up, then a steep line back to the bottom of
-  // the next column; no line ever leaves the square.
   canvas.MoveTo(kLow, kHigh);
-  for (int s = kLow; s <= kHigh; ++s) {
-    for (int t = kLow; t <= kHigh; ++t) canvas.LineTo(s, SquareY(t));
-  }
+  canvas.Polyline(ClearPath());
   canvas.SetPenColor(TColor::Black);
   canvas.SetPenSolid();
 }

@@ -8,22 +8,60 @@
 //   division by zero   a non-zero number divided by zero
 //   overflow           a result beyond the extended range, or a value beyond
 //                      the double range stored into a double
+// They are inline: the statistics call them several times per pair.
 
+#include <cmath>
 #include <cstdint>
+
+#include "window/Failure.h"
 
 namespace velmora {
 
 using Ext = long double;
 
-Ext Div(Ext numerator, Ext denominator);
-Ext Sqrt(Ext x);
-// Rounds to a double where a value is stored.
-double Store(Ext x);
-// Truncates toward zero to a signed 64-bit integer.
-std::int64_t Trunc(Ext x);
+[[noreturn]] void FailInvalidOperation();
+[[noreturn]] void FailDivisionByZero();
+[[noreturn]] void FailOverflow();
+
 // Checks a result that is neither a division nor a square root (products and
 // sums cannot fail on finite doubles, but a result is checked where one can).
-Ext Checked(Ext x);
+inline Ext Checked(Ext x) {
+  if (std::isnan(x)) [[unlikely]] FailInvalidOperation();
+  if (std::isinf(x)) [[unlikely]] FailOverflow();
+  return x;
+}
+
+inline Ext Div(Ext numerator, Ext denominator) {
+  if (std::isnan(numerator) || std::isnan(denominator)) [[unlikely]] FailInvalidOperation();
+  if (denominator == 0) [[unlikely]] {
+    if (numerator == 0) FailInvalidOperation();
+    FailDivisionByZero();
+  }
+  if (std::isinf(numerator) && std::isinf(denominator)) [[unlikely]] FailInvalidOperation();
+  return Checked(numerator / denominator);
+}
+
+inline Ext Sqrt(Ext x) {
+  if (std::isnan(x) || x < 0) [[unlikely]] FailInvalidOperation();
+  return std::sqrt(x);
+}
+
+// Rounds to a double where a value is stored.
+inline double Store(Ext x) {
+  if (std::isnan(x)) [[unlikely]] FailInvalidOperation();
+  const double stored = static_cast<double>(x);
+  if (std::isinf(stored)) [[unlikely]] FailOverflow();
+  return stored;
+}
+
+// Truncates toward zero to a signed 64-bit integer.
+inline std::int64_t Trunc(Ext x) {
+  // 2^63 is exact in long double; the range is [-2^63, 2^63). The
+  // conversion itself truncates toward zero.
+  constexpr Ext kLimit = 9223372036854775808.0L;
+  if (!(x > -kLimit - 1 && x < kLimit)) [[unlikely]] FailInvalidOperation();
+  return static_cast<std::int64_t>(x);
+}
 
 // Adds x to a running double sum in extended precision and stores the sum.
 inline double Accumulate(double sum, Ext x) { return Store(static_cast<Ext>(sum) + x); }

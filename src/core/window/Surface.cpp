@@ -8,7 +8,7 @@ namespace velmora {
 namespace {
 
 // Grows the rectangle to hold the pixel (x, y).
-void Include(TRect& rect, int x, int y) {
+inline void Include(TRect& rect, int x, int y) {
   if (rect.Empty()) {
     rect = {x, y, x, y};
     return;
@@ -39,6 +39,24 @@ void TSurface::LineTo(int x, int y) {
   }
   pen_x_ = x;
   pen_y_ = y;
+}
+
+void TSurface::Polyline(std::span<const TPoint> points) {
+  // Consecutive steps along one row or column in one direction cover the
+  // same pixels as a single line to the last of them.
+  const TPoint* point = points.data();
+  const TPoint* const last = point + points.size();
+  while (point != last) {
+    TPoint end = *point++;
+    if (end.x == pen_x_ && end.y != pen_y_) {
+      const bool down = end.y > pen_y_;
+      while (point != last && point->x == end.x && (down ? point->y > end.y : point->y < end.y)) end = *point++;
+    } else if (end.y == pen_y_ && end.x != pen_x_) {
+      const bool right = end.x > pen_x_;
+      while (point != last && point->y == end.y && (right ? point->x > end.x : point->x < end.x)) end = *point++;
+    }
+    TSurface::LineTo(end.x, end.y);
+  }
 }
 
 void TSurface::DrawColumn(int x, int from, int to) {
@@ -74,14 +92,23 @@ void TSurface::DrawSlanted(int x, int y) {
   const int height = height_;
   const std::uint32_t pen = pen_;
   std::uint32_t* const pixels = pixels_.data();
-  TRect drawn;
+  // The path moves monotonically in x and y and the buffer is convex, so the
+  // pixels drawn are one run of the path: its first and last pixel bound it.
+  bool any = false;
+  int first_x = 0, first_y = 0, last_x = 0, last_y = 0;
   int error = dx + dy;
   int cx = pen_x_;
   int cy = pen_y_;
   while (cx != x || cy != y) {
     if (cx >= 0 && cy >= 0 && cx < width && cy < height) {
       pixels[static_cast<std::size_t>(cy) * width + cx] = pen;
-      Include(drawn, cx, cy);
+      if (!any) {
+        any = true;
+        first_x = cx;
+        first_y = cy;
+      }
+      last_x = cx;
+      last_y = cy;
     }
     const int twice = 2 * error;
     if (twice >= dy) {
@@ -93,9 +120,9 @@ void TSurface::DrawSlanted(int x, int y) {
       cy += step_y;
     }
   }
-  if (!drawn.Empty()) {
-    Include(changed_, drawn.left, drawn.top);
-    Include(changed_, drawn.right, drawn.bottom);
+  if (any) {
+    Include(changed_, first_x, first_y);
+    Include(changed_, last_x, last_y);
   }
 }
 

@@ -27,6 +27,7 @@ class TSurface : public TCanvas {
   void SetPenSolid() override {}
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
+  void Polyline(std::span<const TPoint> points) override;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
