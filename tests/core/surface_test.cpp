@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Picture.h"
 
@@ -146,6 +147,31 @@ TEST(Surface, ChangedAreaBoundsThePixelsSinceTheLastTake) {
   surface.LineTo(101, 100);
   changed = surface.TakeChanged();
   EXPECT_EQ((std::array{changed.left, changed.top, changed.right, changed.bottom}), (std::array{100, 100, 100, 100}));
+}
+
+// The polyline merges runs along a row or column; a run that turns back,
+// changes column, pauses or leaves the buffer must still draw what the
+// single lines draw.
+TEST(Surface, PolylineDrawsWhatItsLinesDraw) {
+  const std::vector<std::vector<TPoint>> paths = {
+      {{10, 20}, {10, 30}, {10, 25}, {10, 40}},           // a column turning back
+      {{10, 20}, {10, 20}, {10, 22}, {11, 22}, {11, 30}},  // a pause, then the next column
+      {{40, 10}, {50, 10}, {45, 10}, {60, 10}, {60, 12}},  // a row turning back
+      {{5, 5}, {6, 300}, {6, 5}, {7, 300}},                // steep lines between columns
+      {{-3, 8}, {-3, 2}, {4, 2}, {600, 2}, {600, 9}},      // runs off the buffer
+  };
+  for (const std::vector<TPoint>& path : paths) {
+    TSurface single(kGrey), joined(kGrey);
+    for (TSurface* surface : {&single, &joined}) {
+      surface->MoveTo(10, 10);
+      surface->SetPenColor(TColor::Black);
+    }
+    for (const TPoint& point : path) single.LineTo(point.x, point.y);
+    joined.Polyline(path);
+    ASSERT_TRUE(std::equal(single.Data(), single.Data() + kClientWidth * kClientHeight, joined.Data()));
+    const TRect a = single.TakeChanged(), b = joined.TakeChanged();
+    EXPECT_EQ((std::array{a.left, a.top, a.right, a.bottom}), (std::array{b.left, b.top, b.right, b.bottom}));
+  }
 }
 
 }  // namespace

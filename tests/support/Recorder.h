@@ -37,6 +37,16 @@ class TRecordingCanvas : public TCanvas {
     if (keep_calls) calls.push_back("line " + std::to_string(x) + "," + std::to_string(y));
     surface.LineTo(x, y);
   }
+  // One recorded line per point while calls are kept; otherwise the
+  // surface's own (faster) polyline, which draws the same pixels.
+  void Polyline(std::span<const TPoint> points) override {
+    if (keep_calls) {
+      TCanvas::Polyline(points);
+      return;
+    }
+    line_count += static_cast<long>(points.size());
+    surface.Polyline(points);
+  }
 };
 
 class TRecorder : public TWindowOps {
