@@ -181,7 +181,9 @@ void TForm1::SetCountText(const std::string& text) {
 void TForm1::SetResultText(TResultField field, const std::string& text) {
   FlushDrawing();
   QLineEdit* edits[] = {Edit8, Edit10, Edit11, Edit12};
-  edits[static_cast<int>(field)]->setText(Local8Bit(text));
+  QLineEdit* edit = edits[static_cast<int>(field)];
+  edit->setText(Local8Bit(text));
+  edit->setCursorPosition(0);  // show the label, not the end, when the text is wider than the field
 }
 
 void TForm1::SetCaption(const std::string& text) {

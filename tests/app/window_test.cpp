@@ -130,6 +130,21 @@ class WindowTest : public QObject {
     QCOMPARE(ended, 0);
   }
 
+  void startShowsTheFourResultsFromTheirStart() {
+    form->Edit1->setText(QString::fromStdString(TempFile("scale.txt", "3\n1 2\n2 4\n3 6\n")));
+    TBoxCloser closer;
+    Click(form->Button2);
+    const std::pair<QLineEdit*, QString> expected[] = {{form->Edit8, "R2              = 1.0000"},
+                                                       {form->Edit10, "CCC            = 0.3636"},
+                                                       {form->Edit11, "<Rm^2>     = 1.0000"},
+                                                       {form->Edit12, "IIC              = 0.0000"}};
+    for (const auto& [edit, text] : expected) {
+      QCOMPARE(edit->text(), text);
+      QCOMPARE(edit->cursorPosition(), 0);  // the label stays in view
+    }
+    QCOMPARE(form->windowTitle(), QString("Vedovoda zi zarovoruvav"));
+  }
+
   void failureShowsAnErrorBoxAndStartWorksAgain() {
     form->Edit1->setText(QString::fromStdString(TempFile("bad.txt", "2\n1,5 2\n")));
     TBoxCloser closer;
