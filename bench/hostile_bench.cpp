@@ -12,29 +12,14 @@
 #include "window/Failure.h"
 #include "window/Surface.h"
 #include "window/WindowOps.h"
+#include "QuietWindow.h"
 
 namespace {
 
 using namespace velmora;
 
-// A window whose operations do nothing.
-class TQuietWindow : public TWindowOps {
- public:
-  std::string FileNameText() override { return ""; }
-  void SetCountText(const std::string&) override {}
-  void SetResultText(TResultField, const std::string&) override {}
-  void SetCaption(const std::string&) override {}
-  TCanvas& Canvas() override { return surface_; }
-  void ShowInfo(const std::string&) override {}
-  void ShowError(const std::string&) override {}
-  [[noreturn]] void EndProgram() override { throw EProgramEnded(); }
-
- private:
-  TSurface surface_{0xFFFFFF};
-};
-
 void ReadAll(benchmark::State& state, const std::string& bytes) {
-  TQuietWindow window;
+  bench::TQuietWindow window;
   SetWindow(window);
   for (auto _ : state) {
     TMemorySource source(bytes);
@@ -60,7 +45,7 @@ void BM_CountOf1000WithNoRecords(benchmark::State& state) { ReadAll(state, "1000
 BENCHMARK(BM_CountOf1000WithNoRecords)->Unit(benchmark::kMicrosecond);
 
 void BM_ClosedStandardInput(benchmark::State& state) {
-  TQuietWindow window;
+  bench::TQuietWindow window;
   SetWindow(window);
   for (auto _ : state) {
     TFdSource closed(-1, false);

@@ -13,24 +13,11 @@
 #include "window/Failure.h"
 #include "window/Surface.h"
 #include "window/WindowOps.h"
+#include "QuietWindow.h"
 
 namespace {
 
 using namespace velmora;
-
-// A window that only draws.
-class TDrawingWindow : public TWindowOps {
- public:
-  TSurface surface{0xFFFFFF};
-  std::string FileNameText() override { return {}; }
-  void SetCountText(const std::string&) override {}
-  void SetResultText(TResultField, const std::string&) override {}
-  void SetCaption(const std::string&) override {}
-  TCanvas& Canvas() override { return surface; }
-  void ShowInfo(const std::string&) override {}
-  void ShowError(const std::string&) override {}
-  [[noreturn]] void EndProgram() override { throw EProgramEnded(); }
-};
 
 void PlotOfAThousandPairs(benchmark::State& state) {
   std::mt19937 random(5);
@@ -42,7 +29,7 @@ void PlotOfAThousandPairs(benchmark::State& state) {
   }
   ValueRanges = {*std::min_element(expr.begin(), expr.end()), *std::max_element(expr.begin(), expr.end()),
                  *std::min_element(calc.begin(), calc.end()), *std::max_element(calc.begin(), calc.end())};
-  TDrawingWindow window;
+  bench::TQuietWindow window;
   SetWindow(window);
   for (auto _ : state) {
     ClearPlot();

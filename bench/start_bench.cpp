@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "QuietWindow.h"
 #include "Start.h"
 #include "data/ExprCalcData.h"
 #include "data/LoadData.h"
@@ -40,41 +41,6 @@ namespace fs = std::filesystem;
 constexpr std::int32_t kWindowPairs = 1000;
 constexpr std::int32_t kCompanionPairs = 1000000;
 constexpr std::int32_t kCompanionCapacity = 10000000;
-
-// A pen that draws nothing, to tell the stages' own time from the pixels'.
-class TBlindPen : public TCanvas {
- public:
-  void SetPenColor(TColor) override {}
-  void SetPenSolid() override {}
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
-};
-
-enum class TPen { Pixels, Blind };
-
-// A window whose notice is closed at once and whose other operations do
-// nothing beyond drawing on the surface (or on nothing).
-class TQuietWindow : public TWindowOps {
- public:
-  TQuietWindow(std::string file_name, TPen pen) : file_name_(std::move(file_name)), pen_(pen) {}
-  std::string FileNameText() override { return file_name_; }
-  void SetCountText(const std::string&) override {}
-  void SetResultText(TResultField, const std::string&) override {}
-  void SetCaption(const std::string&) override {}
-  TCanvas& Canvas() override {
-    if (pen_ == TPen::Blind) return blind_pen_;
-    return surface_;
-  }
-  void ShowInfo(const std::string&) override {}
-  void ShowError(const std::string&) override {}
-  [[noreturn]] void EndProgram() override { throw EProgramEnded(); }
-
- private:
-  std::string file_name_;
-  TPen pen_;
-  TSurface surface_{0xFFFFFF};
-  TBlindPen blind_pen_;
-};
 
 void AppendFixed(std::string& text, double value) {
   std::array<char, 32> buffer{};
@@ -128,9 +94,9 @@ const TDataFiles& Files() {
 
 // Runs `action` once per iteration with the quiet window reading `file`.
 template <typename Action>
-void RunStages(benchmark::State& state, const std::string& file, std::int32_t capacity, TPen pen, Action action) {
+void RunStages(benchmark::State& state, const std::string& file, std::int32_t capacity, bench::TPen pen, Action action) {
   SetCapacity(capacity);
-  TQuietWindow window(file, pen);
+  bench::TQuietWindow window(file, pen);
   SetWindow(window);
   for (auto _ : state) {
     try {
@@ -144,18 +110,18 @@ void RunStages(benchmark::State& state, const std::string& file, std::int32_t ca
 }
 
 void BM_Start1000Pairs(benchmark::State& state) {
-  RunStages(state, Files().WindowFile(), MaxPoints, TPen::Pixels, [] { Start(); });
+  RunStages(state, Files().WindowFile(), MaxPoints, bench::TPen::Pixels, [] { Start(); });
 }
 BENCHMARK(BM_Start1000Pairs)->Unit(benchmark::kMicrosecond);
 
 // The same without pixels: what the stages cost beside the drawing surface.
 void BM_Start1000PairsBlindPen(benchmark::State& state) {
-  RunStages(state, Files().WindowFile(), MaxPoints, TPen::Blind, [] { Start(); });
+  RunStages(state, Files().WindowFile(), MaxPoints, bench::TPen::Blind, [] { Start(); });
 }
 BENCHMARK(BM_Start1000PairsBlindPen)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadData1000Pairs(benchmark::State& state) {
-  RunStages(state, Files().WindowFile(), MaxPoints, TPen::Blind, [] { LoadData(); });
+  RunStages(state, Files().WindowFile(), MaxPoints, bench::TPen::Blind, [] { LoadData(); });
 }
 BENCHMARK(BM_LoadData1000Pairs)->Unit(benchmark::kMicrosecond);
 
@@ -171,12 +137,12 @@ BENCHMARK(BM_FormatResult);
 // The stages in core on the million pairs, with the companion's blind pen,
 // to split its time between reading and the rest.
 void BM_Start1000000PairsInCore(benchmark::State& state) {
-  RunStages(state, Files().CompanionFile(), kCompanionCapacity, TPen::Blind, [] { Start(); });
+  RunStages(state, Files().CompanionFile(), kCompanionCapacity, bench::TPen::Blind, [] { Start(); });
 }
 BENCHMARK(BM_Start1000000PairsInCore)->Unit(benchmark::kMillisecond);
 
 void BM_LoadData1000000Pairs(benchmark::State& state) {
-  RunStages(state, Files().CompanionFile(), kCompanionCapacity, TPen::Blind, [] { LoadData(); });
+  RunStages(state, Files().CompanionFile(), kCompanionCapacity, bench::TPen::Blind, [] { LoadData(); });
 }
 BENCHMARK(BM_LoadData1000000Pairs)->Unit(benchmark::kMillisecond);
 
