@@ -6,20 +6,12 @@
 #include <string>
 #include <utility>
 
+#include "window/BlindPen.h"
 #include "window/Failure.h"
 #include "window/Surface.h"
 #include "window/WindowOps.h"
 
 namespace velmora::bench {
-
-class TBlindPen : public TCanvas {
- public:
-  void SetPenColor(TColor) override {}
-  void SetPenSolid() override {}
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
-  void Polyline(std::span<const TPoint>) override {}
-};
 
 enum class TPen { Pixels, Blind };
 

@@ -9,19 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "window/BlindPen.h"
 #include "window/Surface.h"
 #include "window/WindowOps.h"
 
 namespace velmora::cli {
-
-// A pen that draws nothing.
-class TBlindPen : public TCanvas {
- public:
-  void SetPenColor(TColor) override {}
-  void SetPenSolid() override {}
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
-};
 
 // What one run showed.
 struct TShown {

@@ -1,0 +1,18 @@
+#pragma once
+// A pen that draws nothing: the plot stages run (and fail) as they would,
+// without the cost of pixels nobody will see.
+
+#include "window/Canvas.h"
+
+namespace velmora {
+
+class TBlindPen : public TCanvas {
+ public:
+  void SetPenColor(TColor) override {}
+  void SetPenSolid() override {}
+  void MoveTo(int, int) override {}
+  void LineTo(int, int) override {}
+  void Polyline(std::span<const TPoint>) override {}
+};
+
+}  // namespace velmora
