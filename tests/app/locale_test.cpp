@@ -5,12 +5,11 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
-#include <fstream>
-#include <functional>
 #include <string>
 
 #include "Application.h"
 #include "BoxCloser.h"
+#include "TempFile.h"
 #include "Unit1.h"
 
 using velmora::TApplication;
@@ -23,39 +22,8 @@ int ended = 0;
 constexpr const char* kStartLocale = "de_DE.UTF-8";
 
 std::string TempFile(const char* name, const std::string& bytes) {
-  const std::string path = QDir::tempPath().toStdString() + "/velmora-locale-" + name;
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
+  return velmora::testing::TempFile("locale", name, bytes);
 }
-
-// Waits for the next modal message box, hands it to `inspect`, then presses
-// `key` on it and notes whether that closed it (it is closed regardless).
-class TBoxInspector {
- public:
-  TBoxInspector(int key, std::function<void(QMessageBox*)> inspect) : key_(key), inspect_(std::move(inspect)) {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start();
-  }
-  bool Seen() const { return seen_; }
-  bool KeyClosed() const { return key_closed_; }
-
- private:
-  void Poll() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (seen_ || box == nullptr || !box->isVisible()) return;
-    seen_ = true;
-    inspect_(box);
-    QTest::keyClick(box, static_cast<Qt::Key>(key_));
-    key_closed_ = !box->isVisible();
-    if (box->isVisible()) box->done(QMessageBox::Ok);
-  }
-  QTimer timer_;
-  int key_;
-  std::function<void(QMessageBox*)> inspect_;
-  bool seen_ = false;
-  bool key_closed_ = false;
-};
 
 QLabel* TextLabel(QMessageBox* box) {
   for (QLabel* label : box->findChildren<QLabel*>()) {
@@ -130,7 +98,7 @@ class LocaleTest : public QObject {
     bool ok_default = false, ok_escape = false, modal = false, plain = false, left = false;
     QString label_text;
     QPoint centre, screen_centre;
-    TBoxInspector inspector(key, [&](QMessageBox* box) {
+    TBoxCloser inspector(key, [&](QMessageBox* box) {
       title = box->windowTitle();
       icon = box->icon();
       buttons = int(box->buttons().size());
@@ -148,8 +116,8 @@ class LocaleTest : public QObject {
       screen_centre = box->screen()->availableGeometry().center();
     });
     form->ShowInfo("File a&b.txt is not found\rsecond line");
-    QVERIFY(inspector.Seen());
-    QVERIFY(inspector.KeyClosed());
+    QCOMPARE(inspector.Shown().size(), size_t(1));
+    QVERIFY(inspector.Shown()[0].closed_by_key);
     QCOMPARE(title, TApplication::Title());
     QCOMPARE(title, QString("locale_test"));
     QCOMPARE(icon, QMessageBox::NoIcon);
@@ -172,7 +140,7 @@ class LocaleTest : public QObject {
     for (int i = 0; i < 80; ++i) words += "word" + QString::number(i) + " ";
     int width = 0, text_width = 0, half_screen = 0, line_height = 0, label_height = 0;
     bool wraps = false;
-    TBoxInspector inspector(Qt::Key_Return, [&](QMessageBox* box) {
+    TBoxCloser inspector(Qt::Key_Return, [&](QMessageBox* box) {
       width = box->width();
       half_screen = box->screen()->availableGeometry().width() / 2;
       if (QLabel* label = TextLabel(box)) {
@@ -183,7 +151,7 @@ class LocaleTest : public QObject {
       }
     });
     form->ShowInfo(words.trimmed().toStdString());
-    QVERIFY(inspector.Seen());
+    QCOMPARE(inspector.Shown().size(), size_t(1));
     QVERIFY(wraps);
     QVERIFY(width <= half_screen);
     QVERIFY(text_width > 0 && text_width < width);

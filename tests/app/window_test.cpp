@@ -3,11 +3,11 @@
 
 #include <QFontInfo>
 #include <QTest>
-#include <fstream>
 #include <string>
 
 #include "Application.h"
 #include "BoxCloser.h"
+#include "TempFile.h"
 #include "Unit1.h"
 
 using velmora::TApplication;
@@ -18,9 +18,7 @@ namespace {
 int ended = 0;
 
 std::string TempFile(const char* name, const std::string& bytes) {
-  const std::string path = QDir::tempPath().toStdString() + "/velmora-window-" + name;
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
+  return velmora::testing::TempFile("window", name, bytes);
 }
 }  // namespace
 

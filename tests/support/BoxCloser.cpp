@@ -6,7 +6,8 @@
 
 namespace velmora::testing {
 
-TBoxCloser::TBoxCloser(int key) : key_(key) {
+TBoxCloser::TBoxCloser(int key, std::function<void(QMessageBox*)> inspect)
+    : key_(key), inspect_(std::move(inspect)) {
   timer_.setInterval(5);
   QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
   timer_.start();
@@ -17,11 +18,14 @@ TBoxCloser::~TBoxCloser() { timer_.stop(); }
 void TBoxCloser::Poll() {
   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
   if (box == nullptr || !box->isVisible()) return;
+  if (inspect_) inspect_(box);
   QAbstractButton* ok = box->button(QMessageBox::Ok);
-  shown_.push_back({box->windowTitle(), box->text(), box->icon(), box->defaultButton() == ok,
-                    box->escapeButton() == ok});
+  TShownBox shown{box->windowTitle(), box->text(), box->icon(), box->defaultButton() == ok,
+                  box->escapeButton() == ok, false};
   QTest::keyClick(box, static_cast<Qt::Key>(key_));
+  shown.closed_by_key = !box->isVisible();
   if (box->isVisible()) box->done(QMessageBox::Ok);
+  shown_.push_back(shown);
 }
 
 }  // namespace velmora::testing

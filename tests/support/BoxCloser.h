@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 namespace velmora::testing {
@@ -14,12 +15,14 @@ struct TShownBox {
   QMessageBox::Icon icon;
   bool ok_is_default;
   bool ok_is_escape;
+  bool closed_by_key;  // the key closed it (else it was closed directly)
 };
 
 class TBoxCloser {
  public:
-  // Polls for the active modal box and closes it with `key` (Return by default).
-  explicit TBoxCloser(int key = Qt::Key_Return);
+  // Polls for the active modal box, hands it to `inspect` while it is open,
+  // and closes it with `key` (Return by default).
+  explicit TBoxCloser(int key = Qt::Key_Return, std::function<void(QMessageBox*)> inspect = {});
   ~TBoxCloser();
   const std::vector<TShownBox>& Shown() const { return shown_; }
 
@@ -27,6 +30,7 @@ class TBoxCloser {
   void Poll();
   QTimer timer_;
   int key_;
+  std::function<void(QMessageBox*)> inspect_;
   std::vector<TShownBox> shown_;
 };
 

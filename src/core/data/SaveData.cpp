@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "data/ExprCalcData.h"
+#include "window/DigitString.h"
 #include "window/Failure.h"
 
 namespace velmora {
@@ -34,39 +35,6 @@ std::string RightAligned(std::string text) {
   return text;
 }
 
-// Adds one to the last digit of a digit string, carrying to the left.
-void AddOneToLastDigit(std::string& digits) {
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    if (*it != '9') {
-      ++*it;
-      return;
-    }
-    *it = '0';
-  }
-  digits.insert(0, 1, '1');
-}
-
-// |x| in exponent form with 17 digits after the point, rounded to nearest:
-// the 18 significant digits and the decimal exponent of the first one.
-struct TDigits {
-  std::string digits;
-  int exponent = 0;
-};
-
-TDigits SignificantDigits(double magnitude) {
-  std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                    std::chars_format::scientific, kSignificantDigits - 1);
-  const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
-  // "d.ddddddddddddddddde+XX"
-  const std::size_t e = text.find('e');
-  TDigits out;
-  out.digits = std::string(text.substr(0, 1)) + std::string(text.substr(2, e - 2));
-  const std::size_t exponent_start = e + (text[e + 1] == '+' ? 2 : 1);
-  std::from_chars(text.data() + exponent_start, text.data() + text.size(), out.exponent);
-  return out;
-}
-
 // The integer and fraction digits of |x| written with 17 digits after the
 // point: in plain form below 10, else from the 18 significant digits (the
 // integer positions beyond them are zeros).
@@ -81,7 +49,7 @@ void PointForm(double magnitude, std::string& integer, std::string& fraction) {
     fraction = std::string(text.substr(point + 1));
     return;
   }
-  const TDigits form = SignificantDigits(magnitude);
+  const TDigitString form = SignificantDigits(magnitude, kSignificantDigits);
   const auto integer_digits = static_cast<std::size_t>(form.exponent + 1);
   if (integer_digits >= form.digits.size()) {
     integer = form.digits + std::string(integer_digits - form.digits.size(), '0');
@@ -107,7 +75,7 @@ std::string FixedText(double magnitude) {
 // "-" or a blank, d.d, "E", the exponent's sign and four digits; the second
 // digit rounded half away from zero on the third of the 18.
 std::string ScientificText(double value) {
-  TDigits form = SignificantDigits(std::fabs(value));
+  TDigitString form = SignificantDigits(std::fabs(value), kSignificantDigits);
   std::string kept = form.digits.substr(0, 2);
   if (form.digits[2] >= '5') AddOneToLastDigit(kept);
   if (kept.size() > 2) {  // 9.95 and up became 10.

@@ -45,7 +45,7 @@ class TTokenReader {
   void Take() { ++position_; }
 
   TByteSource& source_;
-  std::array<char, 65536> buffer_{};
+  std::array<char, 65536> buffer_;  // filled by each read; no need to clear it
   std::array<char, kLongestToken> token_{};
   std::size_t position_ = 0;
   std::size_t length_ = 0;

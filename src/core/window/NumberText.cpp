@@ -1,9 +1,9 @@
 #include "window/NumberText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <string_view>
+
+#include "window/DigitString.h"
 
 namespace velmora {
 
@@ -16,23 +16,10 @@ constexpr int kFixedIntegerDigits = 9;
 
 char separator = '.';
 
-// |x| as 0.d1 d2 ... d18 x 10^exponent, the digits rounded to nearest.
-struct TDigits {
-  std::string digits;
-  int exponent;
-};
-
-TDigits EighteenDigits(long double magnitude) {
-  // d1.d2...d18e±X, written without regard to the C locale.
-  char buffer[64];
-  const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, kStringDigits - 1);
-  const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
-  const std::size_t e = text.find('e');
-  TDigits result{std::string(1, text[0]) + std::string(text.substr(2, e - 2)), 0};
-  std::string_view exponent = text.substr(e + 1);
-  if (exponent.front() == '+') exponent.remove_prefix(1);
-  std::from_chars(exponent.data(), exponent.data() + exponent.size(), result.exponent);
+// |x| as 0.d1 d2 ... d18 x 10^exponent, the digits rounded to nearest:
+// exponent counts the digits before the decimal point.
+TDigitString EighteenDigits(long double magnitude) {
+  TDigitString result = SignificantDigits(magnitude, kStringDigits);
   result.exponent += 1;
   return result;
 }
@@ -40,21 +27,12 @@ TDigits EighteenDigits(long double magnitude) {
 // Keeps the first `kept` digits, rounding half away from zero on the next
 // digit; a carry out of d1 leaves "1" and raises the exponent. Trailing zeros
 // are dropped; an empty result means the value rounds to zero.
-void RoundTo(TDigits& number, int kept) {
+void RoundTo(TDigitString& number, int kept) {
   const bool round_up = number.digits[static_cast<std::size_t>(kept)] >= '5';
   number.digits.resize(static_cast<std::size_t>(kept));
   if (round_up) {
-    int i = kept - 1;
-    while (i >= 0 && number.digits[static_cast<std::size_t>(i)] == '9') {
-      number.digits[static_cast<std::size_t>(i)] = '0';
-      --i;
-    }
-    if (i >= 0) {
-      ++number.digits[static_cast<std::size_t>(i)];
-    } else {
-      number.digits = "1";
-      ++number.exponent;
-    }
+    AddOneToLastDigit(number.digits);
+    if (number.digits.size() > static_cast<std::size_t>(kept)) ++number.exponent;
   }
   const std::size_t last = number.digits.find_last_not_of('0');
   number.digits.resize(last == std::string::npos ? 0 : last + 1);
@@ -62,7 +40,7 @@ void RoundTo(TDigits& number, int kept) {
 
 std::string ZeroText(int decimals) { return "0" + std::string(1, separator) + std::string(decimals, '0'); }
 
-std::string ScientificText(const TDigits& number, int decimals) {
+std::string ScientificText(const TDigitString& number, int decimals) {
   std::string text = number.digits.substr(0, 1);
   if (number.digits.size() > 1) text += separator + number.digits.substr(1);
   const std::string exponent = std::to_string(number.exponent - 1);
@@ -70,7 +48,7 @@ std::string ScientificText(const TDigits& number, int decimals) {
   return text + "E" + std::string(width > exponent.size() ? width - exponent.size() : 0, '0') + exponent;
 }
 
-std::string FixedText(const TDigits& number, int decimals) {
+std::string FixedText(const TDigitString& number, int decimals) {
   const std::string& digits = number.digits;
   const int e = number.exponent;
   std::string integer = "0";
@@ -94,7 +72,7 @@ std::string FormatResult(long double value, int decimals) {
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return ZeroText(decimals);
 
-  TDigits number = EighteenDigits(std::fabs(value));
+  TDigitString number = EighteenDigits(std::fabs(value));
   const int kept = std::min(number.exponent + decimals, kSignificantDigits);
   if (kept < 0) return ZeroText(decimals);
   RoundTo(number, kept);
