@@ -37,8 +37,61 @@ std::string Outcome(std::optional<double> (*parse)(std::string_view), std::strin
   }
 }
 
+// The conversion of ParseValue, and of ScanCommonValue where it takes the
+// token (followed by a separator), both against the literal rule.
 void ExpectSameConversion(std::string_view token) {
-  EXPECT_EQ(Outcome(ParseValue, token), Outcome(reference::ParseValue, token)) << "token \"" << token << "\"";
+  const std::string literal = Outcome(reference::ParseValue, token);
+  EXPECT_EQ(Outcome(ParseValue, token), literal) << "token \"" << token << "\"";
+  const std::string bytes = std::string(token) + " ";
+  double value = 0;
+  if (const std::size_t length = ScanCommonValue(bytes, value)) {
+    EXPECT_EQ(length, token.size()) << "token \"" << token << "\"";
+    EXPECT_EQ(std::to_string(std::bit_cast<std::uint64_t>(value)), literal) << "token \"" << token << "\"";
+  }
+}
+
+// The common tokens are taken in place; what follows a token decides too.
+TEST(FastScanValue, TakesCommonTokensEndedBySeparators) {
+  struct TCase {
+    std::string_view bytes;
+    std::size_t length;  // 0: left to ReadValueText
+  };
+  const TCase cases[] = {{"2.4286 ", 6},
+                         {"-0.5\n", 4},
+                         {"+7\t", 2},
+                         {"1e5\r", 3},
+                         {"0.000123 ", 8},
+                         {"-0 ", 2},
+                         {"5. ", 2},
+                         {".5 ", 2},
+                         {"1234567890123456789 ", 19},
+                         {"0.000000001234567890123456789 ", 29},
+                         {"1e-27 ", 5},
+                         {"1e27 ", 4},
+                         {std::string_view("7\0", 2), 1},
+                         // Left to the full rule or to the token reader.
+                         {"12345678901234567890 ", 0},
+                         {"1e28 ", 0},
+                         {"1e-28 ", 0},
+                         {"1e00001 ", 0},
+                         {"1.5", 0},
+                         {"1.5\x1a", 0},
+                         {"1.5x ", 0},
+                         {". ", 0},
+                         {"- ", 0},
+                         {"e5 ", 0},
+                         {"1e ", 0},
+                         {"1e+ ", 0},
+                         {"", 0},
+                         {"0000000000000000000000000000000000000000000000000000000000000001 ", 64},
+                         {"00000000000000000000000000000000000000000000000000000000000000001 ", 0}};
+  for (const TCase& c : cases) {
+    double value = -1;
+    EXPECT_EQ(ScanCommonValue(c.bytes, value), c.length) << '"' << c.bytes << '"';
+    if (c.length == 0) {
+      EXPECT_EQ(value, -1) << '"' << c.bytes << '"';
+    }
+  }
 }
 
 TEST(FastParseValue, BoundaryTokensConvertAsTheLiteralRule) {
@@ -165,7 +218,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "2\n1 2\n3 1e-400\n",
                       "2\n1234567890123456789012345678901234567890123456789012345678901234567890 1\n2 3\n",
                       "70000000000000000000000000000000000000000000\n1 2\n", "-5\n1 2\n", "0x10\n1 2\n",
-                      "2 extra\n.5 5.\n-0 +0E-99999\n", "1001\n1 2\n", "2\n1 2 3\n4 5 6\n"));
+                      "2 extra\n.5 5.\n-0 +0E-99999\n", "1001\n1 2\n", "2\n1 2 3\n4 5 6\n", "3\n1\n2\n3 4\n5 6\n",
+                      "2\n1 2 \x1a\n3 4\n", "2\n1 2\n3 4 \x1a",
+                      "2\n0000000000000000000000000000000000000000000000000000000000000001 2\n3 4\n",
+                      "2\n00000000000000000000000000000000000000000000000000000000000000001 2\n3 4\n",
+                      "3\n1 2\n-3.25e-2 4E+3\n+.5 7.\n"));
 
 // A count far above the records: the missing records read as zeros.
 TEST(FastReadDataSetGrowth, MissingRecordsAreZeroAndTheRestKeepsItsValues) {

@@ -1,10 +1,12 @@
 #include "data/LoadData.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -62,9 +64,47 @@ void ReadValue(TTokenReader& reader, TReportPoint& report, double& target) {
   }
 }
 
+// A record wholly inside the reader's buffer in its common form: two values
+// ScanCommonValue takes, then the rest of the line through its line feed.
+// Returns the bytes it spans and sets both values, or returns 0 (setting
+// nothing) for any other record, which then takes the token-by-token path.
+// The values are what that path would store, and it would take the same
+// bytes: its separators, its two tokens and its line skip.
+std::size_t ReadRecordInPlace(std::string_view bytes, double& expr, double& calc) {
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  const char* p = begin;
+  const auto skip_separators = [&] {
+    while (p != end && static_cast<unsigned char>(*p) <= 32 && *p != 26) ++p;
+  };
+  skip_separators();
+  std::size_t length = ScanCommonValue(std::string_view(p, static_cast<std::size_t>(end - p)), expr);
+  if (length == 0) return 0;
+  p += length;
+  skip_separators();
+  length = ScanCommonValue(std::string_view(p, static_cast<std::size_t>(end - p)), calc);
+  if (length == 0) return 0;
+  p += length;
+  while (p != end && *p != '\n' && *p != 26) ++p;
+  if (p == end || *p != '\n') return 0;
+  return static_cast<std::size_t>(p + 1 - begin);
+}
+
 TDataFileOpener& Opener() {
   static TDataFileOpener opener = OpenDataFile;
   return opener;
+}
+
+// A column of millions of pairs touches thousands of fresh pages as it is
+// filled, each first touch a page fault. Large pages over the room turn most
+// of them into a few. Only a hint: the contents are the same either way.
+void AdviseLargePages(const void* data, std::size_t bytes) {
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  if (bytes < 2 * kLargePage) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t last = (start + bytes) & ~(kLargePage - 1);
+  if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 // The columns grow to the announced count only as records are read: the
@@ -76,6 +116,7 @@ class TColumnGrowth {
  public:
   TColumnGrowth(std::vector<double>& column, std::size_t count) : column_(column), count_(count) {
     column_.reserve(count_);
+    AdviseLargePages(column_.data(), count_ * sizeof(double));
   }
   TColumnGrowth(const TColumnGrowth&) = delete;
   TColumnGrowth& operator=(const TColumnGrowth&) = delete;
@@ -88,6 +129,14 @@ class TColumnGrowth {
   double& operator[](std::size_t i) {
     if (i == column_.size()) column_.push_back(0.0);
     return column_[i];
+  }
+  // Element i set to `value`, appended when it is the next past the end.
+  void Set(std::size_t i, double value) {
+    if (i < column_.size()) {
+      column_[i] = value;
+    } else {
+      column_.push_back(value);
+    }
   }
   // Sets elements i.. of the first `count` to 0.0.
   void ZeroFrom(std::size_t i) {
@@ -148,6 +197,13 @@ void ReadDataSet(TByteSource& source) {
       expr.ZeroFrom(i);
       calc.ZeroFrom(i);
       return;
+    }
+    double expr_value, calc_value;
+    if (const std::size_t taken = ReadRecordInPlace(reader.Buffered(), expr_value, calc_value)) {
+      reader.TakeBuffered(taken);
+      expr.Set(i, expr_value);
+      calc.Set(i, calc_value);
+      continue;
     }
     TReportPoint report(reader);
     ReadValue(reader, report, expr[i]);

@@ -30,6 +30,15 @@ struct TValueRead {
 // Converted in extended precision and rounded to a double. Raises nothing.
 TValueRead ReadValueText(std::string_view token);
 
+// A value token at the start of `bytes` in its common form: an optional sign,
+// digits with an optional "." (at least one digit, at most 19 significant),
+// an optional exponent of 1 to 4 digits, a power of ten within 10^-27..10^27,
+// at most kLongestValue bytes, and a separator (a byte 0..32 other than 26)
+// after it within `bytes`. Sets `value` to what ReadValueText gives for the
+// token and returns the token's length; returns 0, leaving `value` alone,
+// for any other bytes (ReadValueText then decides).
+std::size_t ScanCommonValue(std::string_view bytes, double& value);
+
 // ReadValueText for the data file: nothing for invalid syntax; raises the
 // overflow failure beyond the double range.
 std::optional<double> ParseValue(std::string_view token);

@@ -26,6 +26,10 @@ class TTokenReader {
   // the end of input. Valid until the next call.
   std::string_view NextToken(std::size_t max_length);
   void SkipLine();
+  // The bytes read from the source and not yet taken (they may hold a byte
+  // 26); a caller may parse them in place and take what it used.
+  std::string_view Buffered() const { return std::string_view(buffer_.data() + position_, length_ - position_); }
+  void TakeBuffered(std::size_t count) { position_ += count; }
   // The errno of the first failed read, or 0.
   int ErrorCode() const { return error_code_; }
   // The input has ended (at its end, a byte 26 or a failed read): every
