@@ -10,15 +10,13 @@
 #include "Application.h"
 #include "BoxCloser.h"
 #include "TempFolder.h"
+#include "TestWindow.h"
 #include "Unit1.h"
 
 using velmora::TApplication;
-using velmora::TForm1;
 using velmora::support::TBoxCloser;
 
 namespace {
-int ended = 0;
-
 constexpr const char* kStartLocale = "de_DE.UTF-8";
 
 QLabel* TextLabel(QMessageBox* box) {
@@ -33,7 +31,7 @@ class LocaleTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form;
+  velmora::support::TTestWindow form;
   velmora::support::TTempFolder folder{"locale"};
 
   // Starts on a file whose ranges are 1.25..3 and 2..6.125 and returns the
@@ -52,17 +50,9 @@ class LocaleTest : public QObject {
   }
 
  private slots:
-  void init() {
-    ended = 0;
-    TApplication::SetEndProcess([] { ++ended; });
-    form = std::make_unique<TForm1>();
-    velmora::SetWindow(*form);
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-  }
+  void init() { QVERIFY(form.Open()); }
   void cleanup() {
-    form.reset();
+    form.Close();
     qputenv("LC_ALL", kStartLocale);
   }
 
@@ -129,7 +119,7 @@ class LocaleTest : public QObject {
     QVERIFY(left);
     QVERIFY((centre - screen_centre).manhattanLength() <= 2);
     QCOMPARE(QApplication::activeWindow(), form.get());
-    QCOMPARE(ended, 0);
+    QCOMPARE(form.Ended(), 0);
   }
 
   void longNoticeWrapsAtHalfTheScreenWidth() {

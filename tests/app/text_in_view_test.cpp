@@ -16,11 +16,11 @@
 #include "Box.h"
 #include "BoxCloser.h"
 #include "TempFolder.h"
+#include "TestWindow.h"
 #include "Unit1.h"
 #include "WindowFonts.h"
 
 using velmora::TApplication;
-using velmora::TForm1;
 using velmora::TResultField;
 using velmora::support::TBoxCloser;
 
@@ -30,8 +30,6 @@ const velmora::support::TTempFolder& TextFolder() {
   static const velmora::support::TTempFolder folder("text");
   return folder;
 }
-
-int ended = 0;
 
 // The line in which a line edit draws its text, laid out as QLineEdit does:
 // the style's contents rectangle less the text margins and the 2-pixel
@@ -97,7 +95,7 @@ class TextInViewTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form;
+  velmora::support::TTestWindow form;
 
   QLineEdit* Field(TResultField field) {
     QLineEdit* edits[] = {form->Edit8, form->Edit10, form->Edit11, form->Edit12};
@@ -120,15 +118,8 @@ class TextInViewTest : public QObject {
   }
 
  private slots:
-  void init() {
-    ended = 0;
-    TApplication::SetEndProcess([] { ++ended; });
-    form = std::make_unique<TForm1>();
-    velmora::SetWindow(*form);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-  }
-  void cleanup() { form.reset(); }
+  void init() { QVERIFY(form.Open(velmora::support::TTestWindow::TWait::kExposed)); }
+  void cleanup() { form.Close(); }
 
   void theDesignedFontIsMappedToAMetricCompatibleOne() {
     // Qt keeps the names in lower case.
@@ -286,7 +277,7 @@ class TextInViewTest : public QObject {
     form->Edit1->setText(name);
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     QCOMPARE(closer.Shown().size(), size_t(1));
-    QCOMPARE(ended, 1);
+    QCOMPARE(form.Ended(), 1);
     QVERIFY2(width > 0 && width <= half_screen, qPrintable(QString("%1 > %2").arg(width).arg(half_screen)));
     QVERIFY2(overflow.isEmpty(), qPrintable(overflow));
     // Only line breaks were added.

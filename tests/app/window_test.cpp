@@ -8,36 +8,24 @@
 #include "Application.h"
 #include "BoxCloser.h"
 #include "TempFolder.h"
+#include "TestWindow.h"
 #include "Unit1.h"
 
 using velmora::TApplication;
-using velmora::TForm1;
 using velmora::support::TBoxCloser;
-
-namespace {
-int ended = 0;
-}  // namespace
 
 class WindowTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form;
+  velmora::support::TTestWindow form;
   velmora::support::TTempFolder folder{"window"};
 
   void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
  private slots:
-  void init() {
-    ended = 0;
-    TApplication::SetEndProcess([] { ++ended; });
-    form = std::make_unique<TForm1>();
-    velmora::SetWindow(*form);
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-  }
-  void cleanup() { form.reset(); }
+  void init() { QVERIFY(form.Open()); }
+  void cleanup() { form.Close(); }
 
   void geometry_data() {
     QTest::addColumn<QString>("name");
@@ -103,13 +91,13 @@ class WindowTest : public QObject {
   void enterOrSpaceOnExitEnds() {
     QFETCH(int, key);
     QTest::keyClick(form->Button1, Qt::Key(key));
-    QCOMPARE(ended, 1);
+    QCOMPARE(form.Ended(), 1);
   }
 
   void otherKeysDoNothing() {
     QTest::keyClick(form.get(), Qt::Key_Escape);
     QTest::keyClick(form->Button1, Qt::Key_A);
-    QCOMPARE(ended, 0);
+    QCOMPARE(form.Ended(), 0);
   }
 
   void startReadsTheFileAndKeepsTheFocus() {
@@ -121,7 +109,7 @@ class WindowTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), form->Button2);
     QTest::keyClick(form->Button2, Qt::Key_Return);  // Enter repeats Start
     QCOMPARE(form->Label1->text(), QString("n=3"));
-    QCOMPARE(ended, 0);
+    QCOMPARE(form.Ended(), 0);
   }
 
   void startShowsTheFourResultsFromTheirStart() {
@@ -152,7 +140,7 @@ class WindowTest : public QObject {
     form->Edit1->setText(QString::fromStdString(folder.Write("five.txt", "5\n")));
     Click(form->Button2);
     QCOMPARE(form->Label1->text(), QString("n=5"));
-    QCOMPARE(ended, 0);
+    QCOMPARE(form.Ended(), 0);
   }
 
   void notOpenableShowsTheNoticeThenEnds() {
@@ -164,12 +152,12 @@ class WindowTest : public QObject {
              QString("File /nonexistent/a&b.txt is not found\nThe calculation is impossible. Check up your file. "
                      "Program will be halted"));
     QCOMPARE(closer.Shown()[0].icon, QMessageBox::NoIcon);
-    QCOMPARE(ended, 1);
+    QCOMPARE(form.Ended(), 1);
   }
 
   void exitClickEnds() {
     Click(form->Button1);
-    QCOMPARE(ended, 1);
+    QCOMPARE(form.Ended(), 1);
   }
 };
 
