@@ -16,6 +16,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -514,70 +515,68 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TEdgeCase>& info) { return std::string(info.param.name); });
 
 // Each threshold against the reported double at it and one step beyond: the
-// value as shown is compared with the threshold as written.
+// value as shown is compared with the threshold as written. The steps change
+// one report in turn, each then deciding one criterion.
 TReportValue At(double value) { return {value, TUndefined::None}; }
 double Next(double value, double toward) { return std::nextafter(value, toward); }
 
+struct TThresholdStep {
+  const char* what;
+  std::vector<std::pair<TReportValue TReport::*, TReportValue>> set;
+  std::optional<bool> TCriteria::*criterion;
+  std::optional<bool> met;
+};
+
 TEST(Report, ThresholdsAtTheirEdges) {
   const double up = std::numeric_limits<double>::infinity(), down = -up;
+  using R = TReport;
+  using C = TCriteria;
+  const TThresholdStep steps[] = {
+      {"inside every bound",
+       {{&R::r2, At(0.9)},
+        {&R::k, At(1.0)},
+        {&R::k_prime, At(1.0)},
+        {&R::r2_r0_2_ratio, At(0.0)},
+        {&R::r2_r0_2_prime_ratio, At(0.0)}},
+       &C::golbraikh_tropsha,
+       true},
+      {"r2 at 0.6 (r2 > 0.6 is strict)", {{&R::r2, At(0.6)}}, &C::golbraikh_tropsha, false},
+      {"r2 above 0.6", {{&R::r2, At(Next(0.6, up))}}, &C::golbraikh_tropsha, true},
+      // The ratio below 0.1 on one side is enough; at 0.1 on both it fails.
+      {"ratio at 0.1", {{&R::r2_r0_2_ratio, At(0.1)}}, &C::golbraikh_tropsha, true},
+      {"both ratios at 0.1", {{&R::r2_r0_2_prime_ratio, At(0.1)}}, &C::golbraikh_tropsha, false},
+      {"prime ratio below 0.1", {{&R::r2_r0_2_prime_ratio, At(Next(0.1, down))}}, &C::golbraikh_tropsha, true},
+      // k' at 1.15 is inside, one step beyond is not.
+      {"k' at 1.15", {{&R::k_prime, At(1.15)}}, &C::golbraikh_tropsha, true},
+      {"k' beyond 1.15", {{&R::k_prime, At(Next(1.15, up))}}, &C::golbraikh_tropsha, false},
+      // Undecidable where a deciding value is missing...
+      {"k' undefined", {{&R::k_prime, {std::nullopt, TUndefined::ObservedZero}}}, &C::golbraikh_tropsha, std::nullopt},
+      // ...unless a known part fails.
+      {"k' undefined, r2 0.5", {{&R::r2, At(0.5)}}, &C::golbraikh_tropsha, false},
+
+      {"difference at 0.3", {{&R::r0_2_difference, At(0.3)}}, &C::r0_2_difference, false},
+      {"difference below 0.3", {{&R::r0_2_difference, At(Next(0.3, down))}}, &C::r0_2_difference, true},
+
+      {"average at 0.5", {{&R::rm2_scaled_average, At(0.5)}, {&R::rm2_scaled_delta, At(0.1)}}, &C::rm2, false},
+      {"average above 0.5", {{&R::rm2_scaled_average, At(Next(0.5, up))}}, &C::rm2, true},
+      {"delta at 0.2", {{&R::rm2_scaled_delta, At(0.2)}}, &C::rm2, false},
+      {"delta below 0.2", {{&R::rm2_scaled_delta, At(Next(0.2, down))}}, &C::rm2, true},
+
+      {"CCC at 0.85", {{&R::ccc, At(0.85)}}, &C::ccc, true},
+      {"CCC below 0.85", {{&R::ccc, At(Next(0.85, down))}}, &C::ccc, false},
+
+      // Q²: each defined one at least 0.70; none defined: undecidable.
+      {"no Q2 defined", {}, &C::q2, std::nullopt},
+      {"Q2F2 at 0.70", {{&R::q2_f2, At(0.7)}}, &C::q2, true},
+      {"Q2F1 below 0.70", {{&R::q2_f1, At(Next(0.7, down))}}, &C::q2, false},
+      {"every Q2 at least 0.70", {{&R::q2_f1, At(0.95)}, {&R::q2_f3, At(0.75)}}, &C::q2, true},
+  };
   TReport r;
-  r.r2 = At(0.9);
-  r.k = At(1.0);
-  r.k_prime = At(1.0);
-  r.r2_r0_2_ratio = At(0.0);
-  r.r2_r0_2_prime_ratio = At(0.0);
-  EXPECT_EQ(CriteriaOf(r).golbraikh_tropsha, true);
-  r.r2 = At(0.6);  // r² > 0.6 is strict
-  EXPECT_EQ(CriteriaOf(r).golbraikh_tropsha, false);
-  r.r2 = At(Next(0.6, up));
-  EXPECT_EQ(CriteriaOf(r).golbraikh_tropsha, true);
-  // The ratio below 0.1 on one side is enough; at 0.1 on both it fails.
-  r.r2_r0_2_ratio = At(0.1);
-  EXPECT_EQ(CriteriaOf(r).golbraikh_tropsha, true);
-  r.r2_r0_2_prime_ratio = At(0.1);
-  EXPECT_EQ(CriteriaOf(r).golbraikh_tropsha, false);
-  r.r2_r0_2_prime_ratio = At(Next(0.1, down));
-  EXPECT_EQ(CriteriaOf(r).golbraikh_tropsha, true);
-  // k′ at 1.15 is inside, one step beyond is not.
-  r.k_prime = At(1.15);
-  EXPECT_EQ(CriteriaOf(r).golbraikh_tropsha, true);
-  r.k_prime = At(Next(1.15, up));
-  EXPECT_EQ(CriteriaOf(r).golbraikh_tropsha, false);
-  // Undecidable where a deciding value is missing.
-  r.k_prime = {std::nullopt, TUndefined::ObservedZero};
-  EXPECT_EQ(CriteriaOf(r).golbraikh_tropsha, std::nullopt);
-  r.r2 = At(0.5);  // ...unless a known part fails
-  EXPECT_EQ(CriteriaOf(r).golbraikh_tropsha, false);
-
-  r.r0_2_difference = At(0.3);
-  EXPECT_EQ(CriteriaOf(r).r0_2_difference, false);
-  r.r0_2_difference = At(Next(0.3, down));
-  EXPECT_EQ(CriteriaOf(r).r0_2_difference, true);
-
-  r.rm2_scaled_average = At(0.5);
-  r.rm2_scaled_delta = At(0.1);
-  EXPECT_EQ(CriteriaOf(r).rm2, false);
-  r.rm2_scaled_average = At(Next(0.5, up));
-  EXPECT_EQ(CriteriaOf(r).rm2, true);
-  r.rm2_scaled_delta = At(0.2);
-  EXPECT_EQ(CriteriaOf(r).rm2, false);
-  r.rm2_scaled_delta = At(Next(0.2, down));
-  EXPECT_EQ(CriteriaOf(r).rm2, true);
-
-  r.ccc = At(0.85);
-  EXPECT_EQ(CriteriaOf(r).ccc, true);
-  r.ccc = At(Next(0.85, down));
-  EXPECT_EQ(CriteriaOf(r).ccc, false);
-
-  // Q²: each defined one at least 0.70; none defined: undecidable.
-  EXPECT_EQ(CriteriaOf(r).q2, std::nullopt);
-  r.q2_f2 = At(0.7);
-  EXPECT_EQ(CriteriaOf(r).q2, true);
-  r.q2_f1 = At(Next(0.7, down));
-  EXPECT_EQ(CriteriaOf(r).q2, false);
-  r.q2_f1 = At(0.95);
-  r.q2_f3 = At(0.75);
-  EXPECT_EQ(CriteriaOf(r).q2, true);
+  for (const TThresholdStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (const auto& [value, to] : step.set) r.*value = to;
+    EXPECT_EQ(CriteriaOf(r).*step.criterion, step.met);
+  }
 }
 
 }  // namespace
