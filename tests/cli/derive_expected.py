@@ -13,43 +13,16 @@ Run:  python3 derive_expected.py [FIXTURE ...]   (tests/cli/fixtures; pairs1500.
       python3 derive_expected.py --core          (the rows and data files of tests/core/stats_test.cpp)
 """
 from decimal import Decimal, getcontext
+import os
 import re
+import sys
 from fractions import Fraction as F
 from math import isqrt
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from exact_rounding import D, E, exponent, round_bits  # noqa: E402
+
 getcontext().prec = 80
-
-
-def exponent(a):
-    """e with 2**e <= a < 2**(e+1), a > 0."""
-    e = a.numerator.bit_length() - a.denominator.bit_length()
-    while F(2) ** e > a:
-        e -= 1
-    while F(2) ** (e + 1) <= a:
-        e += 1
-    return e
-
-
-def round_bits(x, p):
-    if x == 0:
-        return F(0)
-    sign = -1 if x < 0 else 1
-    a = abs(F(x))
-    scale = F(2) ** (p - 1 - exponent(a))
-    m = a * scale
-    n = m.numerator // m.denominator
-    rest = m - n
-    if rest > F(1, 2) or (rest == F(1, 2) and n % 2 == 1):
-        n += 1
-    return sign * F(n) / scale
-
-
-def E(x):  # an extended-precision result
-    return round_bits(F(x), 64)
-
-
-def D(x):  # a value stored as a double
-    return round_bits(F(x), 53)
 
 
 def sqrt64(x):
@@ -318,8 +291,6 @@ def read_doubles(path):
 
 
 if __name__ == "__main__":
-    import os
-    import sys
     tests = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     if sys.argv[1:] == ["--core"]:
         for name, pairs in CORE_ROWS:

@@ -12,44 +12,15 @@ among equally short ones), plain or with an exponent, whichever is shorter.
 
 Run:  python3 derive_exact_text.py            (prints the table of cases)
 """
+import os
 import random
 import re
 import struct
+import sys
 from fractions import Fraction as F
 
-
-def exponent(a):
-    e = a.numerator.bit_length() - a.denominator.bit_length()
-    while F(2) ** e > a:
-        e -= 1
-    while F(2) ** (e + 1) <= a:
-        e += 1
-    return e
-
-
-def round_bits(x, p, min_exp=None):
-    if x == 0:
-        return F(0)
-    sign = -1 if x < 0 else 1
-    a = abs(F(x))
-    e = exponent(a)
-    if min_exp is not None:
-        e = max(e, min_exp)  # subnormals: a fixed quantum
-    scale = F(2) ** (p - 1 - e)
-    m = a * scale
-    n = m.numerator // m.denominator
-    rest = m - n
-    if rest > F(1, 2) or (rest == F(1, 2) and n % 2 == 1):
-        n += 1
-    return sign * F(n) / scale
-
-
-def E(x):
-    return round_bits(x, 64, -16382)
-
-
-def D(x):
-    return round_bits(x, 53, -1022)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from exact_rounding import D, E, exponent  # noqa: E402
 
 
 def power_of_ten(k):
