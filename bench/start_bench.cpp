@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <utility>
@@ -27,6 +26,7 @@
 #include "ReferenceReader.h"
 #include "ReferenceStart.h"
 #include "Start.h"
+#include "TempFolder.h"
 #include "data/ExprCalcData.h"
 #include "data/LoadData.h"
 #include "numeric/Failure.h"
@@ -72,23 +72,14 @@ std::string DataFileBytes(std::int32_t pairs) {
 class TDataFiles {
  public:
   TDataFiles() {
-    std::string pattern = (fs::temp_directory_path() / "velmora-bench-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-    Write(WindowFile(), DataFileBytes(kWindowPairs));
-    Write(CompanionFile(), DataFileBytes(kCompanionPairs));
+    folder_.Write("pairs1000.txt", DataFileBytes(kWindowPairs));
+    folder_.Write("pairs1000000.txt", DataFileBytes(kCompanionPairs));
   }
-  ~TDataFiles() {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  std::string WindowFile() const { return (folder_ / "pairs1000.txt").string(); }
-  std::string CompanionFile() const { return (folder_ / "pairs1000000.txt").string(); }
+  std::string WindowFile() const { return folder_.PathOf("pairs1000.txt"); }
+  std::string CompanionFile() const { return folder_.PathOf("pairs1000000.txt"); }
 
  private:
-  static void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  fs::path folder_;
+  support::TTempFolder folder_{"bench"};
 };
 
 const TDataFiles& Files() {

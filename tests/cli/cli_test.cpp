@@ -2,13 +2,11 @@
 // argument table, the number text of the JSON lines and its string escaping.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cfloat>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -18,6 +16,7 @@
 #include "Companion.h"
 #include "JsonLine.h"
 #include "Options.h"
+#include "TempFolder.h"
 
 namespace velmora::cli {
 namespace {
@@ -308,22 +307,19 @@ std::string Contents(const std::string& path) {
 // other pixels of the margin that the plot's clearing leaves, equals the
 // square of four.txt alone.
 TEST(RunFiles, EachFileDrawsOnASurfaceOfItsOwn) {
-  const std::string dir =
-      (std::filesystem::temp_directory_path() / ("velmora-cli-" + std::to_string(::getpid()))).string();
-  std::filesystem::create_directories(dir);
+  const support::TTempFolder folder("cli");
   std::FILE* sink = std::fopen("/dev/null", "w");
   TOptions options;
   options.files = {VELMORA_CLI_FIXTURES "/pairs1500.txt", VELMORA_CLI_FIXTURES "/four.txt"};
-  options.plot_file = dir + "/after.png";
+  options.plot_file = folder.PathOf("after.png");
   EXPECT_EQ(RunFiles(options, sink, sink), kExitCompleted);
   options.files = {VELMORA_CLI_FIXTURES "/four.txt"};
-  options.plot_file = dir + "/alone.png";
+  options.plot_file = folder.PathOf("alone.png");
   EXPECT_EQ(RunFiles(options, sink, sink), kExitCompleted);
   std::fclose(sink);
-  const std::string alone = Contents(dir + "/alone.png");
+  const std::string alone = Contents(folder.PathOf("alone.png"));
   EXPECT_FALSE(alone.empty());
-  EXPECT_EQ(Contents(dir + "/after.png"), alone);
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(Contents(folder.PathOf("after.png")), alone);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -20,24 +19,13 @@
 #include "Companion.h"
 #include "FigureCairo.h"
 #include "Options.h"
+#include "TempFolder.h"
 #include "text/NumberText.h"
 
 namespace velmora::cli {
 namespace {
 
 const std::string kFixtures = VELMORA_CLI_FIXTURES;
-
-class TScratch {
- public:
-  TScratch() : dir_(std::filesystem::temp_directory_path() / ("velmora-figure-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(dir_);
-  }
-  ~TScratch() { std::filesystem::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
- private:
-  std::filesystem::path dir_;
-};
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -151,9 +139,9 @@ TEST(FigureAxes, TakeTheirTitlesFromATablesHeader) {
 }
 
 TEST(FigurePng, WhiteBackgroundAndDarkIdentityLine) {
-  const TScratch scratch;
+  const support::TTempFolder scratch("figure");
   TOptions options = OneFile(kFixtures + "/four.txt");
-  options.figure_file = scratch.Path("four.png");
+  options.figure_file = scratch.PathOf("four.png");
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
   const TImage image = DecodePng(ReadAll(*options.figure_file));
   ASSERT_EQ(image.width, 1200);
@@ -177,9 +165,9 @@ TEST(FigurePng, WhiteBackgroundAndDarkIdentityLine) {
 }
 
 TEST(FigurePng, SizeInPixels) {
-  const TScratch scratch;
+  const support::TTempFolder scratch("figure");
   TOptions options = OneFile(kFixtures + "/four.txt");
-  options.figure_file = scratch.Path("wide.PNG");
+  options.figure_file = scratch.PathOf("wide.PNG");
   options.figure_size = TFigureSize{640, 400};
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
   const TImage image = DecodePng(ReadAll(*options.figure_file));
@@ -188,9 +176,9 @@ TEST(FigurePng, SizeInPixels) {
 }
 
 TEST(FigureDensity, ThirtyThousandPairsDrawTheKey) {
-  const TScratch scratch;
+  const support::TTempFolder scratch("figure");
   // A correlated cloud: expr on a grid of 0.01, calc within ±1 of it.
-  const std::string data = scratch.Path("cloud.txt");
+  const std::string data = scratch.PathOf("cloud.txt");
   {
     std::ofstream out(data);
     out << 30000 << "\n";
@@ -201,7 +189,7 @@ TEST(FigureDensity, ThirtyThousandPairsDrawTheKey) {
     }
   }
   TOptions options = OneFile(data);
-  options.figure_file = scratch.Path("cloud.png");
+  options.figure_file = scratch.PathOf("cloud.png");
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
   TFigureInput input = FigureInputOfRun(data);
   input.width = input.height = 1200;
@@ -231,15 +219,15 @@ TEST(FigureDensity, ThirtyThousandPairsDrawTheKey) {
 }
 
 TEST(FigureSvg, DensityKeepsTheFileSmall) {
-  const TScratch scratch;
-  const std::string data = scratch.Path("many.txt");
+  const support::TTempFolder scratch("figure");
+  const std::string data = scratch.PathOf("many.txt");
   {
     std::ofstream out(data);
     out << 50000 << "\n";
     for (int i = 0; i < 50000; ++i) out << (i * 37) % 997 << " " << (i * 53) % 991 << "\n";
   }
   TOptions options = OneFile(data);
-  options.figure_file = scratch.Path("many.svg");
+  options.figure_file = scratch.PathOf("many.svg");
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
   const std::string svg = ReadAll(*options.figure_file);
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
