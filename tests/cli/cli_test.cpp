@@ -7,13 +7,12 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Companion.h"
+#include "FileContents.h"
 #include "JsonLine.h"
 #include "Options.h"
 #include "TempFolder.h"
@@ -298,10 +297,7 @@ TEST(JsonLine, ANameThatIsNotUtf8IsAlsoGivenAsItsBytes) {
   EXPECT_EQ(JsonLine(b), "{\"file\":\"x\xEF\xBF\xBD.txt\",\"file_bytes\":\"78fe2e747874\"" + tail);
 }
 
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using support::Contents;
 
 // The plot square of four.txt drawn after pairs1500.txt, whose markers reach
 // other pixels of the margin that the plot's clearing leaves, equals the

@@ -11,13 +11,13 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Companion.h"
 #include "FigureCairo.h"
+#include "FileContents.h"
 #include "Options.h"
 #include "TempFolder.h"
 #include "text/NumberText.h"
@@ -26,11 +26,6 @@ namespace velmora::cli {
 namespace {
 
 const std::string kFixtures = VELMORA_CLI_FIXTURES;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Runs the companion on `options`; the exit status and what it printed.
 struct TRun {
@@ -143,7 +138,7 @@ TEST(FigurePng, WhiteBackgroundAndDarkIdentityLine) {
   TOptions options = OneFile(kFixtures + "/four.txt");
   options.figure_file = scratch.PathOf("four.png");
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
-  const TImage image = DecodePng(ReadAll(*options.figure_file));
+  const TImage image = DecodePng(support::Contents(*options.figure_file));
   ASSERT_EQ(image.width, 1200);
   ASSERT_EQ(image.height, 1200);
   for (const auto& [x, y] : {std::pair{2, 2}, std::pair{1197, 1197}, std::pair{1197, 2}}) {
@@ -170,7 +165,7 @@ TEST(FigurePng, SizeInPixels) {
   options.figure_file = scratch.PathOf("wide.PNG");
   options.figure_size = TFigureSize{640, 400};
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
-  const TImage image = DecodePng(ReadAll(*options.figure_file));
+  const TImage image = DecodePng(support::Contents(*options.figure_file));
   EXPECT_EQ(image.width, 640);
   EXPECT_EQ(image.height, 400);
 }
@@ -197,7 +192,7 @@ TEST(FigureDensity, ThirtyThousandPairsDrawTheKey) {
   ASSERT_TRUE(figure.density);
   EXPECT_TRUE(figure.points.empty());
 
-  const TImage image = DecodePng(ReadAll(*options.figure_file));
+  const TImage image = DecodePng(support::Contents(*options.figure_file));
   ASSERT_EQ(image.width, 1200);
   // The key's bar: the light end of the scale at its top, the dark end at its
   // bottom.
@@ -229,7 +224,7 @@ TEST(FigureSvg, DensityKeepsTheFileSmall) {
   TOptions options = OneFile(data);
   options.figure_file = scratch.PathOf("many.svg");
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
-  const std::string svg = ReadAll(*options.figure_file);
+  const std::string svg = support::Contents(*options.figure_file);
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   EXPECT_LT(svg.size(), 1000000u);
 }

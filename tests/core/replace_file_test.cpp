@@ -15,10 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "FileContents.h"
 #include "TempFolder.h"
 #include "io/ReplaceFile.h"
 
@@ -32,10 +32,7 @@ constexpr gid_t kNogroup = 65534;
 constexpr const char* kNew = "new content\n";
 constexpr const char* kOld = "old content, longer than the new one\n";
 
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using support::Contents;
 
 void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 

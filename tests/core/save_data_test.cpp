@@ -10,9 +10,7 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "DataSetState.h"
+#include "FileContents.h"
 #include "Recorder.h"
 #include "TempFolder.h"
 #include "data/ExprCalcData.h"
@@ -108,10 +107,7 @@ Log Save(const std::function<void()>& action) {
   return window.log;
 }
 
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using support::Contents;
 
 class SaveDataFiles : public ::testing::Test {
  protected:
