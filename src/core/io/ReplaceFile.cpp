@@ -220,7 +220,10 @@ int ReplaceFile(const std::string& path, std::string_view bytes) {
     if (const int error_code = file.Write(bytes); error_code != 0) return error_code;
     return file.Commit();
   } catch (const std::bad_alloc&) {
-    // The names and the write queue are the only allocations.
+    // The names and the write queue are the only allocations. The callers
+    // write their outputs after the run policy has returned: an exception
+    // would end the program with the temporary left in the directory, so
+    // running out of memory is an errno here like any other write failure.
     return ENOMEM;
   }
 }
