@@ -18,7 +18,7 @@ void Start() {
   DrawFrame();
   const std::span<const double> expr = ExprColumn();
   const std::span<const double> calc = CalcColumn();
-  for (std::size_t i = 0; i < expr.size(); ++i) DrawPoint(expr[i], calc[i]);
+  DrawPoints(expr, calc);
   // ShowR2, ShowCCC, ShowIIC and ShowRmSquared, fused.
   ShowStatistics();
 }

@@ -1,5 +1,6 @@
 #include "plot/Plot.h"
 
+#include <cmath>
 #include <limits>
 #include <span>
 #include <vector>
@@ -124,5 +125,67 @@ void DrawFrame() {
 }
 
 void DrawPoint(double x, double y) { DrawMarker(Window().Canvas(), ScalePoint(x, y)); }
+
+namespace {
+
+// PlotUnit for the values of one column within its finite range
+// [min, max], min < max, with a multiplication by the span's reciprocal in place of the
+// division. The product differs from the quotient by a few units in the last
+// place of the extended type, under 1e-16 plot units; rounded to a double it
+// is within 3e-14 of the literal scaled value. Where it lies more than 1e-9
+// from a whole unit, both truncate to the same unit; elsewhere (and for
+// anything outside 0..1000 units) the literal form decides.
+class TUnitScale {
+ public:
+  TUnitScale(double min, double max)
+      : min_(min),
+        max_(max),
+        inverse_(1 / (static_cast<Ext>(max) - min)),
+        valid_(std::isfinite(min) && std::isfinite(max) && min < max) {}
+  bool Valid() const { return valid_; }
+  std::int32_t operator()(double value) const {
+    const double scaled = static_cast<double>((static_cast<Ext>(value) - min_) * inverse_ * kUnits);
+    if (scaled >= 0 && scaled < 1000) {
+      const auto unit = static_cast<std::int32_t>(scaled);
+      const double fraction = scaled - unit;
+      if (fraction > kMargin && fraction < 1 - kMargin) return unit;
+    }
+    return PlotUnit(value, min_, max_);
+  }
+
+ private:
+  static constexpr double kMargin = 1e-9;
+  double min_, max_;
+  Ext inverse_;
+  bool valid_;
+};
+
+bool AllWithin(std::span<const double> values, double min, double max) {
+  bool within = true;
+  for (const double value : values) within &= min <= value && value <= max;
+  return within;
+}
+
+}  // namespace
+
+void DrawPoints(std::span<const double> expr, std::span<const double> calc) {
+  if (expr.empty()) return;
+  const TValueRanges& ranges = ValueRanges;
+  const TUnitScale across(ranges.MinExpr, ranges.MaxExpr);
+  const TUnitScale upwards(ranges.MinCalc, ranges.MaxCalc);
+  const bool in_range = across.Valid() && upwards.Valid() && AllWithin(expr, ranges.MinExpr, ranges.MaxExpr) &&
+                        AllWithin(calc, ranges.MinCalc, ranges.MaxCalc);
+  if (!in_range) {
+    // A range of one value fails at the first pair; the literal form shows
+    // where any other trouble lies.
+    for (std::size_t i = 0; i < expr.size(); ++i) DrawPoint(expr[i], calc[i]);
+    return;
+  }
+  // Within non-empty ranges no pair can fail: the scaled values lie in
+  // 0..250 units. A blind canvas then has nothing to show.
+  TCanvas& canvas = Window().Canvas();
+  if (canvas.Blind()) return;
+  for (std::size_t i = 0; i < expr.size(); ++i) DrawMarker(canvas, {across(expr[i]), upwards(calc[i])});
+}
 
 }  // namespace velmora

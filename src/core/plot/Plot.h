@@ -4,6 +4,7 @@
 // corner, and a 5 x 5 black marker per pair (expr across, calc upwards).
 
 #include <cstdint>
+#include <span>
 
 #include "data/Ranges.h"
 
@@ -30,5 +31,8 @@ void ClearPlot();
 void DrawFrame();
 // Draws the marker of the pair (x, y), x from Expr and y from Calc.
 void DrawPoint(double x, double y);
+// DrawPoint for each pair in turn: the same markers and the same failure at
+// the same pair, without a division per value.
+void DrawPoints(std::span<const double> expr, std::span<const double> calc);
 
 }  // namespace velmora

@@ -8,6 +8,7 @@ namespace velmora {
 
 class TBlindPen : public TCanvas {
  public:
+  bool Blind() const override { return true; }
   void SetPenColor(TColor) override {}
   void SetPenSolid() override {}
   void MoveTo(int, int) override {}

@@ -29,6 +29,9 @@ struct TPenStep {
 class TCanvas {
  public:
   virtual ~TCanvas() = default;
+  // A canvas that keeps nothing it is sent: what is drawn on it leaves no
+  // trace, so a stage may skip drawing there (its failures still count).
+  virtual bool Blind() const { return false; }
   virtual void SetPenColor(TColor color) = 0;
   virtual void SetPenSolid() = 0;
   virtual void MoveTo(int x, int y) = 0;
