@@ -44,8 +44,8 @@ void ExpectSameConversion(std::string_view token) {
   EXPECT_EQ(Outcome(ParseValue, token), literal) << "token \"" << token << "\"";
   const std::string bytes = std::string(token) + " ";
   double value = 0;
-  if (const std::size_t length = ScanCommonValue(bytes, value)) {
-    EXPECT_EQ(length, token.size()) << "token \"" << token << "\"";
+  if (const char* const token_end = ScanCommonValue(bytes.data(), bytes.data() + bytes.size(), value)) {
+    EXPECT_EQ(token_end, bytes.data() + token.size()) << "token \"" << token << "\"";
     EXPECT_EQ(std::to_string(std::bit_cast<std::uint64_t>(value)), literal) << "token \"" << token << "\"";
   }
 }
@@ -87,7 +87,8 @@ TEST(FastScanValue, TakesCommonTokensEndedBySeparators) {
                          {"00000000000000000000000000000000000000000000000000000000000000001 ", 0}};
   for (const TCase& c : cases) {
     double value = -1;
-    EXPECT_EQ(ScanCommonValue(c.bytes, value), c.length) << '"' << c.bytes << '"';
+    const char* const token_end = ScanCommonValue(c.bytes.data(), c.bytes.data() + c.bytes.size(), value);
+    EXPECT_EQ(token_end ? static_cast<std::size_t>(token_end - c.bytes.data()) : 0, c.length) << '"' << c.bytes << '"';
     if (c.length == 0) {
       EXPECT_EQ(value, -1) << '"' << c.bytes << '"';
     }

@@ -66,28 +66,22 @@ void ReadValue(TTokenReader& reader, TReportPoint& report, double& target) {
 
 // A record wholly inside the reader's buffer in its common form: two values
 // ScanCommonValue takes, then the rest of the line through its line feed.
-// Returns the bytes it spans and sets both values, or returns 0 (setting
-// nothing) for any other record, which then takes the token-by-token path.
-// The values are what that path would store, and it would take the same
-// bytes: its separators, its two tokens and its line skip.
-std::size_t ReadRecordInPlace(std::string_view bytes, double& expr, double& calc) {
-  const char* const begin = bytes.data();
-  const char* const end = begin + bytes.size();
-  const char* p = begin;
+// Returns the record's end and sets both values, or returns nullptr
+// (setting nothing) for any other record, which then takes the
+// token-by-token path. The values are what that path would store, and it
+// would take the same bytes: its separators, its two tokens and its line
+// skip.
+inline const char* ReadRecordInPlace(const char* p, const char* end, double& expr, double& calc) {
   const auto skip_separators = [&] {
     while (p != end && static_cast<unsigned char>(*p) <= 32 && *p != 26) ++p;
   };
   skip_separators();
-  std::size_t length = ScanCommonValue(std::string_view(p, static_cast<std::size_t>(end - p)), expr);
-  if (length == 0) return 0;
-  p += length;
+  if (!(p = ScanCommonValue(p, end, expr))) return nullptr;
   skip_separators();
-  length = ScanCommonValue(std::string_view(p, static_cast<std::size_t>(end - p)), calc);
-  if (length == 0) return 0;
-  p += length;
+  if (!(p = ScanCommonValue(p, end, calc))) return nullptr;
   while (p != end && *p != '\n' && *p != 26) ++p;
-  if (p == end || *p != '\n') return 0;
-  return static_cast<std::size_t>(p + 1 - begin);
+  if (p == end || *p != '\n') return nullptr;
+  return p + 1;
 }
 
 TDataFileOpener& Opener() {
@@ -96,15 +90,17 @@ TDataFileOpener& Opener() {
 }
 
 // A column of millions of pairs touches thousands of fresh pages as it is
-// filled, each first touch a page fault. Large pages over the room turn most
-// of them into a few. Only a hint: the contents are the same either way.
+// filled, each first touch a page fault. Large pages over its room (the
+// system uses them for the whole 2 MiB blocks of it) turn most of them into
+// a few. Only a hint: the contents are the same either way.
 void AdviseLargePages(const void* data, std::size_t bytes) {
   constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  constexpr std::uintptr_t kPage = 4096;
   if (bytes < 2 * kLargePage) return;
   const auto start = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
-  const std::uintptr_t last = (start + bytes) & ~(kLargePage - 1);
-  if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  const std::uintptr_t first = start & ~(kPage - 1);
+  const std::uintptr_t last = (start + bytes + kPage - 1) & ~(kPage - 1);
+  ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 // The columns grow to the announced count only as records are read: the
@@ -191,25 +187,36 @@ void ReadDataSet(TByteSource& source) {
   TColumnGrowth calc(data.Calc, count);
   RunResults.n = data.N;
   Window().SetCountText(CountText(data.N));
-  for (std::size_t i = 0; i < count; ++i) {
+  std::size_t i = 0;
+  while (i < count) {
     if (reader.Ended() && reader.ErrorCode() == 0) {
       // Every record left reads as (0.0, 0.0) without a failure.
       expr.ZeroFrom(i);
       calc.ZeroFrom(i);
       return;
     }
+    // The records wholly inside the buffer, in place.
+    const std::string_view buffered = reader.Buffered();
+    const char* p = buffered.data();
+    const char* const end = p + buffered.size();
     double expr_value, calc_value;
-    if (const std::size_t taken = ReadRecordInPlace(reader.Buffered(), expr_value, calc_value)) {
-      reader.TakeBuffered(taken);
+    while (i < count) {
+      const char* const next = ReadRecordInPlace(p, end, expr_value, calc_value);
+      if (!next) break;
       expr.Set(i, expr_value);
       calc.Set(i, calc_value);
-      continue;
+      p = next;
+      ++i;
     }
+    reader.TakeBuffered(static_cast<std::size_t>(p - buffered.data()));
+    if (i == count) break;
+    // Record i the token way.
     TReportPoint report(reader);
     ReadValue(reader, report, expr[i]);
     ReadValue(reader, report, calc[i]);
     reader.SkipLine();
     report.Report();
+    ++i;
   }
 }
 

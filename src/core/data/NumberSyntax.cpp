@@ -66,7 +66,6 @@ std::optional<std::int32_t> ParseDecimalCount(std::string_view digits, bool nega
 }
 
 // 10^0 .. 10^27: exact in extended precision (5^27 < 2^64).
-constexpr long kLargestExactPower = 27;
 constexpr auto kExactPowers = [] {
   std::array<Ext, kLargestExactPower + 1> powers{};
   Ext power = 1;
@@ -76,24 +75,6 @@ constexpr auto kExactPowers = [] {
   }
   return powers;
 }();
-
-// The most significant digits an unsigned 64-bit integer always holds.
-constexpr int kExactDigits = 19;
-
-// The bytes that end a token in the data file.
-constexpr unsigned kLastSeparator = 32;
-constexpr unsigned kEndOfFile = 26;
-
-// mantissa * 10^scale for a mantissa of at most 19 digits and |scale| <= 27:
-// both factors are exact in extended precision, so one multiplication or
-// division rounds as the digit-by-digit rule does. Below 10^19 times at most
-// 10^27: far inside the double range.
-double ExactlyScaled(std::uint64_t mantissa, long scale, bool negative) {
-  const Ext m = static_cast<Ext>(mantissa);
-  const Ext magnitude = scale >= 0 ? m * kExactPowers[static_cast<std::size_t>(scale)]
-                                   : m / kExactPowers[static_cast<std::size_t>(-scale)];
-  return static_cast<double>(negative ? -magnitude : magnitude);
-}
 
 // 10^k in extended precision, k >= 0; infinity beyond the extended range.
 // The table gives what the squaring gives for the exact powers.
@@ -238,59 +219,11 @@ TValueRead ReadValueText(std::string_view token) {
   return {TValueKind::Number, ExactlyScaled(mantissa, scale, negative)};
 }
 
-std::size_t ScanCommonValue(std::string_view bytes, double& value) {
-  // The same rule as ReadValueText's common token, scanned straight from the
-  // bytes: the token's end is found as its digits are taken.
-  const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* const end = begin + bytes.size();
-  const auto* p = begin;
-  const auto digit_at = [&] { return p != end && static_cast<unsigned>(*p - '0') < 10; };
-  bool negative = false;
-  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  std::uint64_t mantissa = 0;
-  const auto* const integer_start = p;
-  while (p != end && *p == '0') ++p;  // leading zeros are not significant
-  const auto* digits_from = p;
-  for (; digit_at(); ++p) mantissa = mantissa * 10 + (*p - '0');
-  long significant = p - digits_from;
-  bool any_digit = p != integer_start;
-  long fraction_digits = 0;
-  if (p != end && *p == '.') {
-    const auto* const fraction_start = ++p;
-    // Before the first non-zero digit, the fraction's zeros are not
-    // significant either.
-    if (significant == 0) {
-      while (p != end && *p == '0') ++p;
-    }
-    digits_from = p;
-    for (; digit_at(); ++p) mantissa = mantissa * 10 + (*p - '0');
-    significant += p - digits_from;
-    fraction_digits = p - fraction_start;
-    any_digit = any_digit || p != fraction_start;
-  }
-  if (!any_digit || significant > kExactDigits) return 0;
-  long exponent = 0;
-  if (p != end && (*p == 'E' || *p == 'e')) {
-    ++p;
-    bool exponent_negative = false;
-    if (p != end && (*p == '+' || *p == '-')) exponent_negative = *p++ == '-';
-    const auto* const exponent_start = p;
-    for (; digit_at(); ++p) {
-      if (p - exponent_start < 4) exponent = exponent * 10 + (*p - '0');
-    }
-    if (p == exponent_start || p - exponent_start > 4) return 0;
-    if (exponent_negative) exponent = -exponent;
-  }
-  const std::size_t length = static_cast<std::size_t>(p - begin);
-  if (p == end || *p > kLastSeparator || *p == kEndOfFile || length > kLongestValue) return 0;
-  if (mantissa == 0) {
-    value = negative ? -0.0 : 0.0;
-    return length;
-  }
-  const long scale = exponent - fraction_digits;
-  if (scale < -kLargestExactPower || scale > kLargestExactPower) return 0;
-  value = ExactlyScaled(mantissa, scale, negative);
-  return length;
+double ExactlyScaled(std::uint64_t mantissa, long scale, bool negative) {
+  const Ext m = static_cast<Ext>(mantissa);
+  const Ext magnitude = scale >= 0 ? m * kExactPowers[static_cast<std::size_t>(scale)]
+                                   : m / kExactPowers[static_cast<std::size_t>(-scale)];
+  return static_cast<double>(negative ? -magnitude : magnitude);
 }
 
 std::optional<double> ParseValue(std::string_view token) {

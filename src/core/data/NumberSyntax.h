@@ -30,14 +30,77 @@ struct TValueRead {
 // Converted in extended precision and rounded to a double. Raises nothing.
 TValueRead ReadValueText(std::string_view token);
 
-// A value token at the start of `bytes` in its common form: an optional sign,
-// digits with an optional "." (at least one digit, at most 19 significant),
-// an optional exponent of 1 to 4 digits, a power of ten within 10^-27..10^27,
-// at most kLongestValue bytes, and a separator (a byte 0..32 other than 26)
-// after it within `bytes`. Sets `value` to what ReadValueText gives for the
-// token and returns the token's length; returns 0, leaving `value` alone,
-// for any other bytes (ReadValueText then decides).
-std::size_t ScanCommonValue(std::string_view bytes, double& value);
+// The most significant digits an unsigned 64-bit integer always holds, and
+// the largest power of ten exact in extended precision (5^27 < 2^64).
+inline constexpr int kExactDigits = 19;
+inline constexpr long kLargestExactPower = 27;
+
+// mantissa * 10^scale rounded to a double, for a mantissa of at most 19
+// digits and |scale| <= kLargestExactPower: both factors are exact in
+// extended precision, so one multiplication or division rounds as the
+// digit-by-digit rule does. Far inside the double range.
+double ExactlyScaled(std::uint64_t mantissa, long scale, bool negative);
+
+// A value token from `p` in its common form: an optional sign, digits with
+// an optional "." (at least one digit, at most 19 significant), an optional
+// exponent of 1 to 4 digits, a power of ten within 10^-27..10^27, at most
+// kLongestValue bytes, and a separator (a byte 0..32 other than 26) after it
+// before `end`. Sets `value` to what ReadValueText gives for the token and
+// returns the token's end; returns nullptr, leaving `value` alone, for any
+// other bytes (ReadValueText then decides). Inline: the data file's reader
+// calls it twice per record.
+inline const char* ScanCommonValue(const char* p, const char* end, double& value) {
+  const auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0'); };
+  const char* const begin = p;
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::uint64_t mantissa = 0;
+  const char* const integer_start = p;
+  while (p != end && *p == '0') ++p;  // leading zeros are not significant
+  const char* digits_from = p;
+  for (; p != end && digit(*p) < 10; ++p) mantissa = mantissa * 10 + digit(*p);
+  long significant = p - digits_from;
+  bool any_digit = p != integer_start;
+  long fraction_digits = 0;
+  if (p != end && *p == '.') {
+    const char* const fraction_start = ++p;
+    // Before the first non-zero digit the fraction's zeros are not
+    // significant either.
+    if (significant == 0) {
+      while (p != end && *p == '0') ++p;
+    }
+    digits_from = p;
+    for (; p != end && digit(*p) < 10; ++p) mantissa = mantissa * 10 + digit(*p);
+    significant += p - digits_from;
+    fraction_digits = p - fraction_start;
+    any_digit = any_digit || p != fraction_start;
+  }
+  if (!any_digit || significant > kExactDigits) return nullptr;
+  long exponent = 0;
+  if (p != end && (*p == 'E' || *p == 'e')) {
+    ++p;
+    bool exponent_negative = false;
+    if (p != end && (*p == '+' || *p == '-')) exponent_negative = *p++ == '-';
+    const char* const exponent_start = p;
+    for (; p != end && digit(*p) < 10; ++p) {
+      if (p - exponent_start < 4) exponent = exponent * 10 + digit(*p);
+    }
+    if (p == exponent_start || p - exponent_start > 4) return nullptr;
+    if (exponent_negative) exponent = -exponent;
+  }
+  if (p == end || static_cast<unsigned char>(*p) > 32 || *p == 26 ||
+      static_cast<std::size_t>(p - begin) > kLongestValue) {
+    return nullptr;
+  }
+  if (mantissa == 0) {
+    value = negative ? -0.0 : 0.0;
+    return p;
+  }
+  const long scale = exponent - fraction_digits;
+  if (scale < -kLargestExactPower || scale > kLargestExactPower) return nullptr;
+  value = ExactlyScaled(mantissa, scale, negative);
+  return p;
+}
 
 // ReadValueText for the data file: nothing for invalid syntax; raises the
 // overflow failure beyond the double range.
