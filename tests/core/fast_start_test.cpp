@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,50 @@ TEST(FastPlot, MarkersPaintWhatTheirPenPathsPaint) {
       SCOPED_TRACE("units " + std::to_string(u) + ", " + std::to_string(v));
       ExpectSameSurface(DrawnBy([&] { reference::DrawPoint(x, y); }), DrawnBy([&] { DrawPoint(x, y); }));
       if (HasFailure()) return;
+    }
+  }
+}
+
+// The pen calls and failure of drawing every pair, kept on a recorder.
+std::vector<std::string> MarkerCalls(const std::function<void()>& draw) {
+  support::TRecorder window;
+  window.canvas.keep_calls = true;
+  window.Run(draw);
+  std::vector<std::string> calls = window.canvas.calls;
+  calls.insert(calls.end(), window.log.begin(), window.log.end());
+  return calls;
+}
+
+// Values on the unit boundaries of their range and one step to either side
+// (where the reciprocal's product could fall on the wrong side of a whole
+// unit), over ranges of many magnitudes, and ranges of one value: the same
+// markers, in the same order, and the same failure as pair-by-pair drawing.
+TEST(FastPlot, DrawPointsPlacesEveryMarkerAsDrawPointDoes) {
+  std::mt19937_64 engine(77);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (const double magnitude : {1e-310, 1e-300, 1e-5, 1.0, 3.0, 1e15, 1e300}) {
+    const double low = -magnitude * unit(engine), high = magnitude * (1 + unit(engine));
+    std::vector<double> expr, calc;
+    for (int k = 0; k <= 250; ++k) {
+      const double on = static_cast<double>(low + (static_cast<long double>(high) - low) * k / 250);
+      for (const double x : {std::nextafter(on, -HUGE_VAL), on, std::nextafter(on, HUGE_VAL)}) {
+        if (x < low || x > high) continue;
+        expr.push_back(x);
+        calc.push_back(low + high - x);
+      }
+    }
+    expr.push_back(low), calc.push_back(high);
+    expr.push_back(high), calc.push_back(low);
+    for (const bool constant_calc : {false, true}) {
+      if (constant_calc) calc.assign(calc.size(), 2.5);
+      ValueRanges = {*std::min_element(expr.begin(), expr.end()), *std::max_element(expr.begin(), expr.end()),
+                     *std::min_element(calc.begin(), calc.end()), *std::max_element(calc.begin(), calc.end())};
+      SCOPED_TRACE("magnitude " + std::to_string(magnitude) + (constant_calc ? ", constant calc" : ""));
+      const auto literal = MarkerCalls([&] {
+        for (std::size_t i = 0; i < expr.size(); ++i) reference::DrawPoint(expr[i], calc[i]);
+      });
+      EXPECT_EQ(MarkerCalls([&] { DrawPoints(expr, calc); }), literal);
+      EXPECT_EQ(literal.back().starts_with("error "), constant_calc);
     }
   }
 }
