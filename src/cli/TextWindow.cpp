@@ -18,7 +18,11 @@ std::string AsLines(std::string text) {
 }
 
 TTextWindow::TTextWindow(std::FILE* texts, std::FILE* errors, bool keep_pixels)
-    : texts_(texts), errors_(errors), surface_(kBackground), keep_pixels_(keep_pixels) {}
+    : texts_(texts),
+      errors_(errors),
+      // Without pixels to keep, no buffer is needed at all.
+      surface_(kBackground, keep_pixels ? kClientWidth : 0, keep_pixels ? kClientHeight : 0),
+      keep_pixels_(keep_pixels) {}
 
 void TTextWindow::BeginRun(const std::string& file, const std::string& field_text) {
   file_ = file;

@@ -29,6 +29,7 @@ class TTextWindow : public TWindowOps {
   void EndRun();
   // What this run wrote to standard error, if anything.
   const std::optional<std::string>& Problem() const { return problem_; }
+  // The pixels of the run (an empty surface without `keep_pixels`).
   const TSurface& Surface() const { return surface_; }
 
   std::string FileNameText() override;

@@ -50,7 +50,7 @@ class TRecordingCanvas : public TCanvas {
   }
   // Every move and line recorded while calls are kept; otherwise the
   // surface's own form, which paints the path's cover.
-  void DrawPath(std::span<const TPenStep> steps, std::span<const TRect> cover) override {
+  void DrawPath(const TPenPath& steps, std::span<const TRect> cover) override {
     if (keep_calls) {
       TCanvas::DrawPath(steps, cover);
       return;

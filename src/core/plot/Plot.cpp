@@ -61,7 +61,7 @@ void DrawMarker(TCanvas& canvas, TPlotPoint point) {
       {at(+1, +1)},
   };
   const TRect cover[] = {{x - 2, y - 2, x + 2, y + 2}};
-  canvas.DrawPath(steps, cover);
+  canvas.DrawPath(std::span<const TPenStep>(steps), cover);
 }
 
 }  // namespace
@@ -79,17 +79,12 @@ namespace {
 // The pen path that whitens the square: a move to its lower-left corner,
 // then each column from the bottom up and a steep line back to the bottom of
 // the next column; no line ever leaves the square.
-std::span<const TPenStep> ClearPath() {
-  static const std::vector<TPenStep> path = [] {
-    std::vector<TPenStep> steps;
-    steps.reserve(static_cast<std::size_t>(kUnits + 1) * (kUnits + 1) + 1);
-    steps.push_back({{kLow, kHigh}, true});
-    for (int s = kLow; s <= kHigh; ++s) {
-      for (int t = kLow; t <= kHigh; ++t) steps.push_back({{s, SquareY(t)}});
-    }
-    return steps;
-  }();
-  return path;
+constexpr std::size_t kClearSteps = static_cast<std::size_t>(kUnits + 1) * (kUnits + 1) + 1;
+TPenStep ClearStep(std::size_t i) {
+  if (i == 0) return {{kLow, kHigh}, true};
+  const int column = static_cast<int>((i - 1) / (kUnits + 1));
+  const int row = static_cast<int>((i - 1) % (kUnits + 1));
+  return {{kLow + column, SquareY(kLow + row)}};
 }
 
 // What the path paints: every pixel of the square but the upper-right
@@ -103,7 +98,7 @@ void ClearPlot() {
   TCanvas& canvas = Window().Canvas();
   canvas.SetPenColor(TColor::White);
   canvas.SetPenSolid();
-  canvas.DrawPath(ClearPath(), kClearCover);
+  canvas.DrawPath(TPenPath(kClearSteps, ClearStep), kClearCover);
   canvas.SetPenColor(TColor::Black);
   canvas.SetPenSolid();
 }

@@ -14,7 +14,7 @@ class TBlindPen : public TCanvas {
   void MoveTo(int, int) override {}
   void LineTo(int, int) override {}
   void Polyline(std::span<const TPoint>) override {}
-  void DrawPath(std::span<const TPenStep>, std::span<const TRect>) override {}
+  void DrawPath(const TPenPath&, std::span<const TRect>) override {}
 };
 
 }  // namespace velmora

@@ -26,6 +26,23 @@ struct TPenStep {
   bool move = false;
 };
 
+// The steps of a pen path in order: held in memory, or made one by one from
+// their index (a long regular path need not be stored).
+class TPenPath {
+ public:
+  TPenPath(std::span<const TPenStep> steps) : steps_(steps), count_(steps.size()) {}
+  TPenPath(std::size_t count, TPenStep (*step)(std::size_t)) : count_(count), step_(step) {}
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  TPenStep operator[](std::size_t i) const { return step_ ? step_(i) : steps_[i]; }
+  TPenStep back() const { return (*this)[count_ - 1]; }
+
+ private:
+  std::span<const TPenStep> steps_;
+  std::size_t count_;
+  TPenStep (*step_)(std::size_t) = nullptr;
+};
+
 class TCanvas {
  public:
   virtual ~TCanvas() = default;
@@ -45,9 +62,10 @@ class TCanvas {
   // paint exactly the rectangles of `cover` in the pen colour (where they lie
   // on the surface) and leave the pen at the last step. A surface may paint
   // the cover instead of walking the path; this form takes every step.
-  virtual void DrawPath(std::span<const TPenStep> steps, std::span<const TRect> cover) {
+  virtual void DrawPath(const TPenPath& steps, std::span<const TRect> cover) {
     (void)cover;
-    for (const TPenStep& step : steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const TPenStep step = steps[i];
       if (step.move) {
         MoveTo(step.to.x, step.to.y);
       } else {

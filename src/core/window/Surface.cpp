@@ -59,7 +59,7 @@ void TSurface::Polyline(std::span<const TPoint> points) {
   }
 }
 
-void TSurface::DrawPath(std::span<const TPenStep> steps, std::span<const TRect> cover) {
+void TSurface::DrawPath(const TPenPath& steps, std::span<const TRect> cover) {
   for (const TRect& rect : cover) {
     const int left = std::max(rect.left, 0);
     const int right = std::min(rect.right, width_ - 1);
@@ -74,8 +74,9 @@ void TSurface::DrawPath(std::span<const TPenStep> steps, std::span<const TRect> 
     Include(changed_, right, bottom);
   }
   if (!steps.empty()) {
-    pen_x_ = steps.back().to.x;
-    pen_y_ = steps.back().to.y;
+    const TPoint end = steps.back().to;
+    pen_x_ = end.x;
+    pen_y_ = end.y;
   }
 }
 

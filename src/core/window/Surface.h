@@ -24,7 +24,7 @@ class TSurface : public TCanvas {
   void LineTo(int x, int y) override;
   void Polyline(std::span<const TPoint> points) override;
   // Paints the cover row by row; the steps only give the pen's end point.
-  void DrawPath(std::span<const TPenStep> steps, std::span<const TRect> cover) override;
+  void DrawPath(const TPenPath& steps, std::span<const TRect> cover) override;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
