@@ -35,12 +35,7 @@ struct TStatsRun {
 };
 
 TStatsRun RunOn(const Pairs& pairs, void (*stages)()) {
-  support::ResetDataSet();
-  ExprCalcData.N = static_cast<std::int32_t>(pairs.size());
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    ExprCalcData.Expr[i] = pairs[i].first;
-    ExprCalcData.Calc[i] = pairs[i].second;
-  }
+  support::SetDataSet(pairs);
   PearsonR = 0.125;
   ClearRunResults();
   support::TRecorder window;
@@ -141,6 +136,28 @@ TEST_P(FastStatisticsShard, GeneratedDataSetsOfEveryScaleGiveTheSameBits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FastStatistics, FastStatisticsShard, ::testing::Range(0, 4));
+
+// Sets large enough for the sums to run on two threads, on either side of
+// that size, with the trouble (an overflow, a constant column) at the end.
+TEST(FastStatistics, LargeDataSetsGiveTheSameBitsOnTwoThreads) {
+  std::mt19937_64 engine(65536);
+  std::uniform_real_distribution<double> unit(-3.0, 9.0);
+  for (const std::size_t n : {65535u, 65536u, 150001u}) {
+    for (const int variant : {0, 1, 2, 3}) {
+      Pairs pairs;
+      for (std::size_t i = 0; i < n; ++i) {
+        const double x = unit(engine);
+        pairs.emplace_back(variant == 1 ? 1e15 + x : x, x + unit(engine) / 4);
+      }
+      if (variant == 2) pairs.back() = {1e308, 1e308};  // CCC's deviations overflow
+      if (variant == 3) {
+        for (auto& pair : pairs) pair.second = 4.0;  // constant calc
+      }
+      EXPECT_EQ(Difference(pairs), "") << n << " pairs, variant " << variant;
+    }
+  }
+  support::ResetDataSet();
+}
 
 }  // namespace
 }  // namespace velmora

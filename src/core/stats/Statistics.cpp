@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <system_error>
+#include <thread>
 
 #include "data/ExprCalcData.h"
 #include "numeric/Checked.h"
@@ -42,28 +44,70 @@ struct TFirstPass {
   bool finite = true;
 };
 
-TFirstPass FirstPass(std::span<const double> expr, std::span<const double> calc) {
-  TFirstPass s;
+// Each pass is two halves of independent chains: every chain is the same
+// sequence of operations whichever thread runs it, so its bits are too.
+// The raw sums.
+void FirstPassRaw(std::span<const double> expr, std::span<const double> calc, TFirstPass& out) {
+  double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
   for (std::size_t i = 0; i < expr.size(); ++i) {
     const Ext a = expr[i], b = calc[i];
-    s.sa = Add(s.sa, a);
-    s.sb = Add(s.sb, b);
-    s.saa = Add(s.saa, a * a);
-    s.sbb = Add(s.sbb, b * b);
-    s.sab = Add(s.sab, a * b);
-    s.xa += expr[i];
-    s.xb += calc[i];
-    s.expr_varies = s.expr_varies || expr[i] != expr[0];
-    s.calc_varies = s.calc_varies || calc[i] != calc[0];
-    const double d = static_cast<double>(b - expr[i]);
+    sa = Add(sa, a);
+    sb = Add(sb, b);
+    saa = Add(saa, a * a);
+    sbb = Add(sbb, b * b);
+    sab = Add(sab, a * b);
+  }
+  out.sa = sa, out.sb = sb, out.saa = saa, out.sbb = sbb, out.sab = sab;
+}
+
+// The centred r's extended sums, the constant-column tests and IIC's
+// residual sums.
+void FirstPassRest(std::span<const double> expr, std::span<const double> calc, TFirstPass& out) {
+  Ext xa = 0, xb = 0;
+  bool expr_varies = false, calc_varies = false;
+  double sum_plus = 0, sum_minus = 0;
+  std::int32_t count_plus = 0, count_minus = 0;
+  for (std::size_t i = 0; i < expr.size(); ++i) {
+    xa += expr[i];
+    xb += calc[i];
+    expr_varies = expr_varies || expr[i] != expr[0];
+    calc_varies = calc_varies || calc[i] != calc[0];
+    const double d = static_cast<double>(static_cast<Ext>(calc[i]) - expr[i]);
     if (d > 0) {
-      s.sum_plus = Add(s.sum_plus, d);
-      ++s.count_plus;
+      sum_plus = Add(sum_plus, d);
+      ++count_plus;
     } else {
-      s.sum_minus = Add(s.sum_minus, -static_cast<Ext>(d));
-      ++s.count_minus;
+      sum_minus = Add(sum_minus, -static_cast<Ext>(d));
+      ++count_minus;
     }
   }
+  out.xa = xa, out.xb = xb, out.expr_varies = expr_varies, out.calc_varies = calc_varies;
+  out.sum_plus = sum_plus, out.sum_minus = sum_minus, out.count_plus = count_plus, out.count_minus = count_minus;
+}
+
+// Runs `first` and `second` side by side on a large data set, where a
+// second thread pays for itself; in turn otherwise, or when no thread can be
+// had (the results are the same either way).
+template <typename TFirst, typename TSecond>
+void SideBySide(std::size_t count, TFirst first, TSecond second) {
+  constexpr std::size_t kThreadedFrom = 1 << 16;
+  std::optional<std::thread> worker;
+  if (count >= kThreadedFrom) {
+    try {
+      worker.emplace(first);
+    } catch (const std::system_error&) {
+      worker.reset();
+    }
+  }
+  if (!worker) first();
+  second();
+  if (worker) worker->join();
+}
+
+TFirstPass FirstPass(std::span<const double> expr, std::span<const double> calc) {
+  TFirstPass s;
+  SideBySide(
+      expr.size(), [&] { FirstPassRaw(expr, calc, s); }, [&] { FirstPassRest(expr, calc, s); });
   // An infinite residual makes its side's sum infinite too.
   s.finite = std::isfinite(s.sa) && std::isfinite(s.sb) && std::isfinite(s.saa) && std::isfinite(s.sbb) &&
              std::isfinite(s.sab) && std::isfinite(s.sum_plus) && std::isfinite(s.sum_minus);
@@ -88,33 +132,52 @@ struct TCentres {
   double slope_expr_on_calc, slope_calc_on_expr;
 };
 
-TSecondPass SecondPass(std::span<const double> expr, std::span<const double> calc, const TCentres& c) {
-  TSecondPass s;
+// The centred r's deviation sums and CCC's.
+void SecondPassCentred(std::span<const double> expr, std::span<const double> calc, const TCentres& c,
+                       TSecondPass& out) {
+  Ext cda = 0, cdb = 0, csxx = 0, csyy = 0, csxy = 0;
+  double sxx = 0, syy = 0, sxy = 0;
   for (std::size_t i = 0; i < expr.size(); ++i) {
     const Ext ca = expr[i] - c.centred_mean_a, cb = calc[i] - c.centred_mean_b;
-    s.cda += ca;
-    s.cdb += cb;
-    s.csxx += ca * ca;
-    s.csyy += cb * cb;
-    s.csxy += ca * cb;
+    cda += ca;
+    cdb += cb;
+    csxx += ca * ca;
+    csyy += cb * cb;
+    csxy += ca * cb;
     const Ext da = static_cast<Ext>(expr[i]) - c.mean_a;
     const Ext db = static_cast<Ext>(calc[i]) - c.mean_b;
-    s.sxx = Add(s.sxx, da * da);
-    s.syy = Add(s.syy, db * db);
-    s.sxy = Add(s.sxy, da * db);
+    sxx = Add(sxx, da * da);
+    syy = Add(syy, db * db);
+    sxy = Add(sxy, da * db);
+  }
+  out.cda = cda, out.cdb = cdb, out.csxx = csxx, out.csyy = csyy, out.csxy = csxy;
+  out.sxx = sxx, out.syy = syy, out.sxy = sxy;
+}
+
+// rm2's sums: S1, S2, S3 and SE about each line through the origin.
+void SecondPassRm2(std::span<const double> expr, std::span<const double> calc, const TCentres& c, TSecondPass& out) {
+  double s1 = 0, s2 = 0, s3 = 0, se_expr_on_calc = 0, se_calc_on_expr = 0;
+  for (std::size_t i = 0; i < expr.size(); ++i) {
     // An infinite deviation or prediction makes S2, S3 or SE infinite.
-    const double dq = static_cast<double>(db);
-    const double dp = static_cast<double>(da);
-    s.s1 = Add(s.s1, static_cast<Ext>(dq) * dp);
-    s.s2 = Add(s.s2, static_cast<Ext>(dq) * dq);
-    s.s3 = Add(s.s3, static_cast<Ext>(dp) * dp);
+    const double dp = static_cast<double>(static_cast<Ext>(expr[i]) - c.mean_a);
+    const double dq = static_cast<double>(static_cast<Ext>(calc[i]) - c.mean_b);
+    s1 = Add(s1, static_cast<Ext>(dq) * dp);
+    s2 = Add(s2, static_cast<Ext>(dq) * dq);
+    s3 = Add(s3, static_cast<Ext>(dp) * dp);
     const double predicted_expr = static_cast<double>(static_cast<Ext>(c.slope_expr_on_calc) * calc[i]);
     const Ext e_expr = static_cast<Ext>(expr[i]) - predicted_expr;
-    s.se_expr_on_calc = Add(s.se_expr_on_calc, e_expr * e_expr);
+    se_expr_on_calc = Add(se_expr_on_calc, e_expr * e_expr);
     const double predicted_calc = static_cast<double>(static_cast<Ext>(c.slope_calc_on_expr) * expr[i]);
     const Ext e_calc = static_cast<Ext>(calc[i]) - predicted_calc;
-    s.se_calc_on_expr = Add(s.se_calc_on_expr, e_calc * e_calc);
+    se_calc_on_expr = Add(se_calc_on_expr, e_calc * e_calc);
   }
+  out.s1 = s1, out.s2 = s2, out.s3 = s3, out.se_expr_on_calc = se_expr_on_calc, out.se_calc_on_expr = se_calc_on_expr;
+}
+
+TSecondPass SecondPass(std::span<const double> expr, std::span<const double> calc, const TCentres& c) {
+  TSecondPass s;
+  SideBySide(
+      expr.size(), [&] { SecondPassCentred(expr, calc, c, s); }, [&] { SecondPassRm2(expr, calc, c, s); });
   s.finite = std::isfinite(s.sxx) && std::isfinite(s.syy) && std::isfinite(s.sxy) && std::isfinite(s.s1) &&
              std::isfinite(s.s2) && std::isfinite(s.s3) && std::isfinite(s.se_expr_on_calc) &&
              std::isfinite(s.se_calc_on_expr);
