@@ -96,13 +96,26 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-// A conversion's outcome as text: the bits, "invalid" or the failure.
-std::string Outcome(std::optional<double> (*parse)(std::string_view), std::string_view token) {
+// A conversion's outcome: the bits, invalid, or the failure's message. No
+// allocation on the common paths: a token is converted twice per token of
+// every input.
+struct TOutcome {
+  enum { Value, Invalid, Failure } kind = Invalid;
+  std::uint64_t bits = 0;
+  std::string failure;
+  bool operator==(const TOutcome&) const = default;
+};
+
+void Convert(std::optional<double> (*parse)(std::string_view), std::string_view token, TOutcome& outcome) {
   try {
     const std::optional<double> value = parse(token);
-    return value ? std::to_string(std::bit_cast<std::uint64_t>(*value)) : "invalid";
+    outcome.kind = value ? TOutcome::Value : TOutcome::Invalid;
+    outcome.bits = value ? std::bit_cast<std::uint64_t>(*value) : 0;
+    outcome.failure.clear();
   } catch (const EFailure& failure) {
-    return failure.what();
+    outcome.kind = TOutcome::Failure;
+    outcome.bits = 0;
+    outcome.failure = failure.what();
   }
 }
 
@@ -121,7 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t end = bytes.find(' ', start);
     if (end == std::string_view::npos) end = bytes.size();
     const std::string_view token = bytes.substr(start, std::min<std::size_t>(end - start, 64));
-    if (Outcome(ParseValue, token) != Outcome(reference::ParseValue, token)) Fail("a value", token);
+    static TOutcome fast, literal;
+    Convert(ParseValue, token, fast);
+    Convert(reference::ParseValue, token, literal);
+    if (!(fast == literal)) Fail("a value", token);
     start = end + 1;
   }
   const std::size_t chunk = size % 3 == 0 ? 65536 : 1 + size % 13;
