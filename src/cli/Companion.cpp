@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "FigureCairo.h"
+#include "FigureModule.h"
 #include "InputFile.h"
 #include "JsonLine.h"
 #include "PlotPng.h"
@@ -102,7 +102,8 @@ bool SaveFigure(const TOptions& options, const std::string& file, std::FILE* err
   TFigureInput input = FigureInputOfRun(file);
   input.width = size.width;
   input.height = size.height;
-  const TRendered rendered = RenderFigure(LayoutFigure(input), format, PdfDate(std::getenv("SOURCE_DATE_EPOCH")));
+  const TRendered rendered =
+      RenderFigureInModule(LayoutFigure(input), format, PdfDate(std::getenv("SOURCE_DATE_EPOCH")));
   if (rendered.problem) {
     ReportOutputProblem(errors, target, *rendered.problem);
     return false;

@@ -2,32 +2,16 @@
 // The --figure output: draws the figure's layout with Cairo into SVG, PDF or
 // PNG bytes in memory.
 
-#include <optional>
 #include <string>
 
+#include "FigureFormat.h"
 #include "plot/Figure.h"
 
 namespace velmora::cli {
 
-enum class TFigureFormat { Svg, Pdf, Png };
-
-// The format a file name asks for by its extension (.svg, .pdf, .png, in any
-// case); nothing for another name.
-std::optional<TFigureFormat> FigureFormatOf(const std::string& file_name);
-
-// 480 × 480 points for SVG and PDF, 1200 × 1200 pixels for PNG.
-int DefaultFigureSide(TFigureFormat format);
-
-// The PDF dates: from SOURCE_DATE_EPOCH (whole seconds since 1970, given as
-// `epoch`) when it is set and valid, else the start of 1970; ISO 8601 in UTC.
-std::string PdfDate(const char* epoch);
-
 // Renders `figure`; the bytes of the whole file, or the failure message in
-// `problem`.
-struct TRendered {
-  std::string bytes;
-  std::optional<std::string> problem;
-};
+// `problem`. Linked into the figure module (and the tests); velmora-stats
+// reaches it through FigureModule.h.
 TRendered RenderFigure(const TFigure& figure, TFigureFormat format, const std::string& pdf_date);
 
 }  // namespace velmora::cli

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "FigureCairo.h"
+#include "FigureFormat.h"
 
 namespace velmora::cli {
 

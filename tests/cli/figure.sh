@@ -60,3 +60,16 @@ status=0
 "$stats" --figure "$work/figure.jpg" "$fixtures/four.txt" >/dev/null 2>&1 || status=$?
 [[ $status -eq 2 && ! -e "$work/figure.jpg" ]] || fail "jpg: exit $status, expected 2 and no file"
 echo "ok: figure"
+
+# A program without its figure module beside it: the statistics as always,
+# then the figure's failure and the output failure's status; no file.
+mkdir "$work/alone"
+cp "$stats" "$work/alone/velmora-stats"
+status=0
+"$work/alone/velmora-stats" --figure "$work/alone.svg" "$fixtures/four.txt" >"$work/alone.out" 2>"$work/alone.err" ||
+  status=$?
+[[ $status -eq 1 ]] || fail "no module: exit status $status"
+grep -q '^R2 ' "$work/alone.out" || fail "no module: no statistics"
+grep -qx "velmora-stats: $work/alone.svg: the figure renderer cannot be loaded: no velmora-figure.so beside the program." \
+  "$work/alone.err" || fail "no module: $(cat "$work/alone.err")"
+[[ ! -e "$work/alone.svg" ]] || fail "no module: a figure file was written"

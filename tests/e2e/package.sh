@@ -9,6 +9,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
+module="$(cd "$work/prefix" && find . -name velmora-figure.so -path '*/velmora/*' | head -n 1)"
+[[ -n "$module" ]] || { echo "not installed: the figure module"; exit 1; }
 for file in bin/velmora bin/velmora-stats share/applications/velmora.desktop \
   share/icons/hicolor/scalable/apps/velmora.svg share/man/man1/velmora-stats.1; do
   [[ -e "$work/prefix/$file" ]] || { echo "not installed: $file"; exit 1; }
@@ -29,3 +31,6 @@ output="$(cd "$root/examples" && "$work/root/usr/bin/velmora-stats" ExprCalc.txt
 echo "$output"
 grep -qx 'n=40' <<<"$output"
 grep -q '^R2              = 0[.,][0-9]\{4\}$' <<<"$output"
+# The installed program finds its figure module.
+(cd "$root/examples" && "$work/root/usr/bin/velmora-stats" --figure "$work/figure.svg" ExprCalc.txt >/dev/null)
+grep -q '<svg' "$work/figure.svg" || { echo "no figure from the installed program"; exit 1; }

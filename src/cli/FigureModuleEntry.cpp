@@ -1,0 +1,11 @@
+// The entry point of the figure module, the shared object velmora-stats
+// loads for --figure: the Cairo renderer behind one C-named function.
+
+#include "FigureCairo.h"
+#include "FigureModule.h"
+
+extern "C" [[gnu::visibility("default")]] void VelmoraRenderFigure(const velmora::TFigure* figure, int format,
+                                                                   const std::string* pdf_date,
+                                                                   velmora::cli::TRendered* rendered) {
+  *rendered = velmora::cli::RenderFigure(*figure, static_cast<velmora::cli::TFigureFormat>(format), *pdf_date);
+}
