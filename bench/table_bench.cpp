@@ -60,9 +60,11 @@ const TInputs& Inputs() {
   return inputs;
 }
 
+// The inputs are made here, before any timed run.
 void Prepare() {
   SetCapacity(10000000);
   EnsureRoom(kPairs);
+  Inputs();
 }
 
 void BM_ReadPairsFormat(benchmark::State& state) {
