@@ -38,7 +38,10 @@ TStatsRun RunOn(const Pairs& pairs, void (*stages)()) {
   support::SetDataSet(pairs);
   PearsonR = 0.125;
   ClearRunResults();
-  support::TRecorder window;
+  // One recorder for every run: the statistics never draw, and making a
+  // window's surface anew each time is most of a small run's cost.
+  static support::TRecorder window;
+  window.log.clear();
   window.Run(stages);
   const TRunResults& r = RunResults;
   return {window.log, {r.r, r.r2, r.ccc, r.iic, r.rm2, r.rm2_expr_on_calc, r.rm2_calc_on_expr}, PearsonR};
