@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ChunkSource.h"
 #include "ReferenceReader.h"
 #include "data/ByteSource.h"
 #include "data/ExprCalcData.h"
@@ -26,23 +27,7 @@ namespace {
 
 using namespace velmora;
 
-// The bytes in chunks of at most `chunk`, then the end or a failed read.
-class TChunkSource : public TByteSource {
- public:
-  TChunkSource(std::string_view bytes, std::size_t chunk, int error) : bytes_(bytes), chunk_(chunk), error_(error) {}
-  std::ptrdiff_t Read(char* buffer, std::size_t size) override {
-    if (bytes_.empty()) return error_ == 0 ? 0 : -error_;
-    TMemorySource part(bytes_.substr(0, std::min(chunk_, size)));
-    const std::ptrdiff_t count = part.Read(buffer, size);
-    bytes_.remove_prefix(static_cast<std::size_t>(count));
-    return count;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t chunk_;
-  int error_;
-};
+using support::TChunkSource;
 
 // Keeps the count text and the failure.
 class TTextsOnly : public TWindowOps {

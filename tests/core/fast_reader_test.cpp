@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ChunkSource.h"
 #include "DataSetState.h"
 #include "Recorder.h"
 #include "ReferenceReader.h"
@@ -138,23 +139,7 @@ TEST(FastParseValue, GeneratedTokensConvertAsTheLiteralRule) {
   }
 }
 
-// Hands its bytes over in chunks of at most `chunk`, then ends or fails.
-class TChunkSource : public TByteSource {
- public:
-  TChunkSource(std::string_view bytes, std::size_t chunk, int error) : bytes_(bytes), chunk_(chunk), error_(error) {}
-  std::ptrdiff_t Read(char* buffer, std::size_t size) override {
-    if (bytes_.empty()) return error_ == 0 ? 0 : -error_;
-    TMemorySource part(bytes_.substr(0, std::min(chunk_, size)));
-    const std::ptrdiff_t count = part.Read(buffer, size);
-    bytes_.remove_prefix(static_cast<std::size_t>(count));
-    return count;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t chunk_;
-  int error_;
-};
+using support::TChunkSource;
 
 struct TReadOutcome {
   std::vector<std::string> log;
