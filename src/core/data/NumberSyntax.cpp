@@ -176,47 +176,15 @@ std::optional<std::int32_t> ParseCount(std::string_view token) {
 }
 
 TValueRead ReadValueText(std::string_view token) {
-  // The common token: at most 19 significant digits, which an unsigned 64-bit
-  // integer holds exactly (as does the extended mantissa the digit-by-digit
-  // rule builds), and a power of ten up to 10^27, which is exact in extended
-  // precision. One multiplication or division then rounds as the full rule
-  // does. Anything else takes the full rule.
-  const char* p = token.data();
-  const char* const end = p + token.size();
-  bool negative = false;
-  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  std::uint64_t mantissa = 0;
-  int significant = 0;
-  long fraction_digits = 0;
-  const auto take_digit = [&](unsigned digit) {
-    if (significant > 0 || digit != 0) ++significant;
-    mantissa = mantissa * 10 + digit;
-  };
-  for (; p != end && IsDigit(*p); ++p) take_digit(static_cast<unsigned>(*p - '0'));
-  if (p != end && *p == '.') {
-    for (++p; p != end && IsDigit(*p); ++p) {
-      take_digit(static_cast<unsigned>(*p - '0'));
-      ++fraction_digits;
-    }
+  // The common token converts with one exact scaling (ScanCommonNumber);
+  // anything else, invalid syntax and overflow included, takes the full
+  // rule, which reads every token alike.
+  const char* const end = token.data() + token.size();
+  double value;
+  if (const char* const stop = ScanCommonNumber(token.data(), end, value); stop != nullptr && stop == end) {
+    return {TValueKind::Number, value};
   }
-  if (significant > kExactDigits) return ReadValueInFull(token);
-  long exponent = 0;
-  if (p != end && (*p == 'E' || *p == 'e')) {
-    ++p;
-    bool exponent_negative = false;
-    if (p != end && (*p == '+' || *p == '-')) exponent_negative = *p++ == '-';
-    if (p == end || !IsDigit(*p)) return kInvalid;
-    for (int digits = 0; p != end && IsDigit(*p); ++p) {
-      if (++digits > 4) return ReadValueInFull(token);
-      exponent = exponent * 10 + (*p - '0');
-    }
-    if (exponent_negative) exponent = -exponent;
-  }
-  if (p != end) return kInvalid;
-  if (mantissa == 0) return {TValueKind::Number, negative ? -0.0 : 0.0};
-  const long scale = exponent - fraction_digits;
-  if (scale < -kLargestExactPower || scale > kLargestExactPower) return ReadValueInFull(token);
-  return {TValueKind::Number, ExactlyScaled(mantissa, scale, negative)};
+  return ReadValueInFull(token);
 }
 
 double ExactlyScaled(std::uint64_t mantissa, long scale, bool negative) {

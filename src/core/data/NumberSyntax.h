@@ -41,17 +41,15 @@ inline constexpr long kLargestExactPower = 27;
 // digit-by-digit rule does. Far inside the double range.
 double ExactlyScaled(std::uint64_t mantissa, long scale, bool negative);
 
-// A value token from `p` in its common form: an optional sign, digits with
-// an optional "." (at least one digit, at most 19 significant), an optional
-// exponent of 1 to 4 digits, a power of ten within 10^-27..10^27, at most
-// kLongestValue bytes, and a separator (a byte 0..32 other than 26) after it
-// before `end`. Sets `value` to what ReadValueText gives for the token and
-// returns the token's end; returns nullptr, leaving `value` alone, for any
-// other bytes (ReadValueText then decides). Inline: the data file's reader
-// calls it twice per record.
-inline const char* ScanCommonValue(const char* p, const char* end, double& value) {
+// The text of a value from `p` in its common form: an optional sign, digits
+// with an optional "." (at least one digit, at most 19 significant), an
+// optional exponent of 1 to 4 digits, and a power of ten within
+// 10^-27..10^27. Sets `value` to what the digit-by-digit rule gives for it
+// and returns where the text stops (at `end` or at the first byte that
+// cannot continue it); returns nullptr, leaving `value` alone, for any other
+// text. Inline: the data file's reader calls it twice per record.
+inline const char* ScanCommonNumber(const char* p, const char* end, double& value) {
   const auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0'); };
-  const char* const begin = p;
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   std::uint64_t mantissa = 0;
@@ -88,10 +86,6 @@ inline const char* ScanCommonValue(const char* p, const char* end, double& value
     if (p == exponent_start || p - exponent_start > 4) return nullptr;
     if (exponent_negative) exponent = -exponent;
   }
-  if (p == end || static_cast<unsigned char>(*p) > 32 || *p == 26 ||
-      static_cast<std::size_t>(p - begin) > kLongestValue) {
-    return nullptr;
-  }
   if (mantissa == 0) {
     value = negative ? -0.0 : 0.0;
     return p;
@@ -100,6 +94,22 @@ inline const char* ScanCommonValue(const char* p, const char* end, double& value
   if (scale < -kLargestExactPower || scale > kLargestExactPower) return nullptr;
   value = ExactlyScaled(mantissa, scale, negative);
   return p;
+}
+
+// A value token of the data file from `p` in its common form: the text
+// ScanCommonNumber takes, at most kLongestValue bytes, followed by a
+// separator (a byte 0..32 other than 26) before `end`. Sets `value` to what
+// ReadValueText gives for the token and returns the token's end; returns
+// nullptr, leaving `value` alone, for any other bytes.
+inline const char* ScanCommonValue(const char* p, const char* end, double& value) {
+  double scanned;
+  const char* const stop = ScanCommonNumber(p, end, scanned);
+  if (stop == nullptr || stop == end || static_cast<unsigned char>(*stop) > 32 || *stop == 26 ||
+      static_cast<std::size_t>(stop - p) > kLongestValue) {
+    return nullptr;
+  }
+  value = scanned;
+  return stop;
 }
 
 // ReadValueText for the data file: nothing for invalid syntax; raises the
