@@ -1,25 +1,8 @@
 #include "data/TableFormat.h"
 
-#include <algorithm>
+#include "text/Ascii.h"
 
 namespace velmora {
-
-namespace {
-
-bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-  if (text.size() < suffix.size()) return false;
-  const std::string_view tail = text.substr(text.size() - suffix.size());
-  return std::equal(tail.begin(), tail.end(), suffix.begin(),
-                    [](char a, char b) { return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b; });
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-}  // namespace
 
 const char* FormatName(TInputFormat format) {
   switch (format) {
@@ -47,7 +30,7 @@ TInputFormat FormatFromName(std::string_view file_name) {
 }
 
 std::optional<TColumnRef> ColumnRefFromText(std::string_view text) {
-  const std::string_view trimmed = TrimBlanks(text);
+  const std::string_view trimmed = TrimSpaceTab(text);
   if (trimmed.empty()) return std::nullopt;
   if (trimmed.find_first_not_of("0123456789") != std::string_view::npos) return TColumnRef{std::string(trimmed), 0};
   constexpr std::int64_t kLargest = std::int64_t{1} << 62;
@@ -65,6 +48,6 @@ char DelimiterOf(TInputFormat format, const TTableOptions& options) {
   return format == TInputFormat::Tsv ? '\t' : ',';
 }
 
-bool IsFieldBlank(char c, char delimiter) { return (c == ' ' || c == '\t') && c != delimiter; }
+bool IsFieldBlank(char c, char delimiter) { return IsSpaceOrTab(c) && c != delimiter; }
 
 }  // namespace velmora

@@ -17,6 +17,7 @@
 #include "data/TokenReader.h"
 #include "numeric/Failure.h"
 #include "results/RunResults.h"
+#include "text/Ascii.h"
 #include "window/WindowOps.h"
 
 namespace velmora {
@@ -70,19 +71,10 @@ int SpaceOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
 int SpaceOnly(unsigned char c) { return c == ' '; }
 int TabOnly(unsigned char c) { return c == '\t'; }
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Empty, NA, NaN, N/A or null in any case.
 bool IsMissingWord(std::string_view text) {
   if (text.size() > 4) return false;
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
+  const std::string lower = AsciiLower(text);
   return lower == "na" || lower == "nan" || lower == "n/a" || lower == "null";
 }
 
@@ -228,7 +220,7 @@ class TTableParse {
   void Field(std::string_view raw) {
     if (error_) return;
     if (!in_record_) StartRecord();
-    const std::string_view text = Trimmed(raw);
+    const std::string_view text = TrimSpaceTab(raw);
     if (reading_header_) {
       names_.emplace_back(text);
     } else {
