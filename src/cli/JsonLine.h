@@ -37,10 +37,6 @@ std::optional<double> Distance(double a, double b);
 // on its own formatting rules; these values must be exact and stable.
 std::string ShortestNumberText(double value);
 
-// Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF).
-bool IsUtf8(std::string_view text);
-
 // The object on one line, without the line end. Text bytes that are not
 // UTF-8 become U+FFFD; a file name holding such bytes is also given exactly,
 // as lowercase hexadecimal, in "file_bytes" right after "file".

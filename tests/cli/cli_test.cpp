@@ -16,6 +16,7 @@
 #include "JsonLine.h"
 #include "Options.h"
 #include "TempFolder.h"
+#include "text/Utf8.h"
 
 namespace velmora::cli {
 namespace {

@@ -354,12 +354,5 @@ TEST(FigureTitle, LastComponentOfTheName) {
   EXPECT_EQ(FigureTitle("caf\xE9.txt"), "caf\uFFFD.txt");
 }
 
-TEST(AsUtf8, KeepsValidSequencesAndReplacesTheRest) {
-  EXPECT_EQ(AsUtf8("pIC50 \u00B5M \u2212 \U0001F600"), "pIC50 \u00B5M \u2212 \U0001F600");
-  EXPECT_EQ(AsUtf8("\xC0\xAF"), "\uFFFD\uFFFD");            // overlong
-  EXPECT_EQ(AsUtf8("\xED\xA0\x80"), "\uFFFD\uFFFD\uFFFD");  // surrogate
-  EXPECT_EQ(AsUtf8("a\xE2\x88"), "a\uFFFD\uFFFD");          // cut short
-}
-
 }  // namespace
 }  // namespace velmora

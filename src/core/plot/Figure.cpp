@@ -12,6 +12,7 @@
 #include "stats/Iic.h"
 #include "stats/RmSquared.h"
 #include "text/NumberText.h"
+#include "text/Utf8.h"
 
 namespace velmora {
 
@@ -357,41 +358,6 @@ std::vector<std::string> LegendTexts(const TRunResults& results, std::span<const
   }
   if (const std::optional<double> rmse = Rmse(expr, calc)) texts.push_back("RMSE = " + FormatResult(*rmse, 4));
   return texts;
-}
-
-std::string AsUtf8(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    std::uint32_t min = 0;
-    if (c < 0x80) {
-      length = 1;
-    } else if ((c & 0xE0) == 0xC0) {
-      length = 2, min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      length = 3, min = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-      length = 4, min = 0x10000;
-    }
-    bool valid = length > 0 && i + length <= text.size();
-    std::uint32_t code = length == 1 ? c : c & (0x7F >> length);
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    valid = valid && code >= min && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    if (valid) {
-      out.append(text, i, length);
-      i += length;
-    } else {
-      out += "\uFFFD";
-      ++i;
-    }
-  }
-  return out;
 }
 
 std::string FigureTitle(const std::string& file) {

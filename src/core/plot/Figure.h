@@ -168,7 +168,6 @@ std::vector<std::string> LegendTexts(const TRunResults& results, std::span<const
 // The title for an input named `file` as given: its last path component;
 // "-" is standard input. Bytes that are not UTF-8 become U+FFFD.
 std::string FigureTitle(const std::string& file);
-std::string AsUtf8(const std::string& text);
 
 // The input for the run just ended on `file` (as the user named it): the
 // data set's columns, the legend of its results, the separator of the texts,
