@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "Figure.h"
 #include "FigureCairo.h"
-#include "plot/Figure.h"
 
 namespace {
 
@@ -49,19 +49,19 @@ void FigureLayout(benchmark::State& state) {
 BENCHMARK(FigureLayout)->Unit(benchmark::kMillisecond);
 
 // Layout and drawing, as --figure does them.
-void Figure(benchmark::State& state, cli::TFigureFormat format, double side) {
+void Figure(benchmark::State& state, TFigureFormat format, double side) {
   const TFigureInput input = Input(side);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const cli::TRendered rendered = cli::RenderFigure(LayoutFigure(input), format, "1970-01-01T00:00:00Z");
+    const TRendered rendered = RenderFigure(LayoutFigure(input), format, "1970-01-01T00:00:00Z");
     if (rendered.problem) state.SkipWithError(rendered.problem->c_str());
     bytes = rendered.bytes.size();
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK_CAPTURE(Figure, Svg, cli::TFigureFormat::Svg, 480)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Figure, Pdf, cli::TFigureFormat::Pdf, 480)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Figure, Png, cli::TFigureFormat::Png, 1200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Figure, Svg, TFigureFormat::Svg, 480)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Figure, Pdf, TFigureFormat::Pdf, 480)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Figure, Png, TFigureFormat::Png, 1200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "Figure.h"
 #include "FigureModule.h"
 #include "InputFile.h"
 #include "JsonLine.h"
@@ -19,7 +20,6 @@
 #include "data/TableFormat.h"
 #include "io/ReplaceFile.h"
 #include "numeric/Failure.h"
-#include "plot/Figure.h"
 #include "report/Report.h"
 #include "results/RunResults.h"
 #include "text/NumberText.h"

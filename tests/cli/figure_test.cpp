@@ -2,7 +2,7 @@
 // PNG decodes (libpng) with a white background and a dark identity line, and
 // 30 000 pairs draw the density form with its colour key.
 
-#include "plot/Figure.h"
+#include "Figure.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-namespace velmora::cli {
+namespace velmora {
 
 namespace {
 
@@ -57,4 +57,4 @@ TRendered RenderFigureInModule(const TFigure& figure, TFigureFormat format, cons
   return rendered;
 }
 
-}  // namespace velmora::cli
+}  // namespace velmora

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace velmora::cli {
+namespace velmora {
 
 enum class TFigureFormat { Svg, Pdf, Png };
 
@@ -26,4 +26,4 @@ struct TRendered {
   std::optional<std::string> problem;
 };
 
-}  // namespace velmora::cli
+}  // namespace velmora

@@ -10,7 +10,7 @@
 #include <new>
 #include <numbers>
 
-namespace velmora::cli {
+namespace velmora {
 
 namespace {
 
@@ -282,4 +282,4 @@ TRendered RenderFigure(const TFigure& figure, TFigureFormat format, const std::s
   return rendered;
 }
 
-}  // namespace velmora::cli
+}  // namespace velmora

@@ -1,4 +1,4 @@
-#include "plot/Figure.h"
+#include "Figure.h"
 
 #include <algorithm>
 #include <cmath>

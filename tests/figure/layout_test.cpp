@@ -1,8 +1,6 @@
 // The layout of the parity figure: nice ticks and their labels worked out by
 // hand, the mapping of pairs, the lines, the legend and the density form.
 
-#include "plot/Figure.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Figure.h"
 #include "results/RunResults.h"
 
 namespace velmora {

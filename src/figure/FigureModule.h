@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "Figure.h"
 #include "FigureFormat.h"
-#include "plot/Figure.h"
 
-namespace velmora::cli {
+namespace velmora {
 
 // The module's entry point, by the name it exports.
 using TRenderFigureEntry = void (*)(const TFigure* figure, int format, const std::string* pdf_date,
@@ -19,4 +19,4 @@ inline constexpr const char* kRenderFigureEntry = "VelmoraRenderFigure";
 // output's failure.
 TRendered RenderFigureInModule(const TFigure& figure, TFigureFormat format, const std::string& pdf_date);
 
-}  // namespace velmora::cli
+}  // namespace velmora

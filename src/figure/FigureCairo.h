@@ -4,14 +4,14 @@
 
 #include <string>
 
+#include "Figure.h"
 #include "FigureFormat.h"
-#include "plot/Figure.h"
 
-namespace velmora::cli {
+namespace velmora {
 
 // Renders `figure`; the bytes of the whole file, or the failure message in
 // `problem`. Linked into the figure module (and the tests); velmora-stats
 // reaches it through FigureModule.h.
 TRendered RenderFigure(const TFigure& figure, TFigureFormat format, const std::string& pdf_date);
 
-}  // namespace velmora::cli
+}  // namespace velmora

@@ -6,6 +6,6 @@
 
 extern "C" [[gnu::visibility("default")]] void VelmoraRenderFigure(const velmora::TFigure* figure, int format,
                                                                    const std::string* pdf_date,
-                                                                   velmora::cli::TRendered* rendered) {
-  *rendered = velmora::cli::RenderFigure(*figure, static_cast<velmora::cli::TFigureFormat>(format), *pdf_date);
+                                                                   velmora::TRendered* rendered) {
+  *rendered = velmora::RenderFigure(*figure, static_cast<velmora::TFigureFormat>(format), *pdf_date);
 }

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string_view>
 
-namespace velmora::cli {
+namespace velmora {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::string PdfDate(const char* epoch) {
          TwoDigits(utc.tm_sec) + "Z";
 }
 
-}  // namespace velmora::cli
+}  // namespace velmora
