@@ -33,7 +33,7 @@ class TFdSource : public TByteSource {
   ~TFdSource() override;
   std::ptrdiff_t Read(char* buffer, std::size_t size) override;
   // Closes the descriptor; returns 0 or the errno of a failed close.
-  int Close();
+  virtual int Close();
 
  private:
   int fd_;

@@ -1,9 +1,6 @@
 #include "data/LoadData.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "data/ExprCalcData.h"
+#include "data/InputFile.h"
 #include "data/NumberSyntax.h"
 #include "data/TableReader.h"
 #include "data/TokenReader.h"
@@ -22,8 +20,6 @@
 namespace velmora {
 
 namespace {
-
-constexpr std::size_t kLongestName = 259;
 
 TInputFormat input_format = TInputFormat::Pairs;
 TTableOptions table_options;
@@ -150,17 +146,7 @@ class TColumnGrowth {
 }  // namespace
 
 std::unique_ptr<TFdSource> OpenDataFile(const std::string& file_name) {
-  if (file_name.empty()) return std::make_unique<TFdSource>(STDIN_FILENO, false);
-  if (file_name.size() > kLongestName || file_name.find('\0') != std::string::npos) return nullptr;
-  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return nullptr;
-  auto source = std::make_unique<TFdSource>(fd, true);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-  // Opened without blocking so that a FIFO cannot hang the open; a regular
-  // file reads the same either way, but clear the flag all the same.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return source;
+  return OpenInputFile(file_name, TInputRule::Window).source;
 }
 
 std::string NotFoundNotice(const std::string& file_name) {

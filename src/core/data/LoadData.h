@@ -12,9 +12,8 @@
 
 namespace velmora {
 
-// Opens a data file for reading: standard input for an empty name; nothing
-// for a name that cannot be opened, is 260 characters or longer, or is not a
-// regular file.
+// Opens a data file by the window's rule (data/InputFile.h): nothing when it
+// refuses the name.
 std::unique_ptr<TFdSource> OpenDataFile(const std::string& file_name);
 
 // How LoadData opens the name in the file-name field. The default is

@@ -1,8 +1,6 @@
 #include "data/TableReader.h"
 
 #include <csv.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +11,7 @@
 #include <string_view>
 
 #include "data/ExprCalcData.h"
+#include "data/InputFile.h"
 #include "data/NumberSyntax.h"
 #include "data/TokenReader.h"
 #include "numeric/Failure.h"
@@ -466,12 +465,10 @@ std::variant<TTableColumns, TTableError> ReadColumns(TByteSource& source, TInput
 
 std::variant<TTableColumns, TTableError> ReadColumns(const std::string& path, TInputFormat format,
                                                      const TTableOptions& options, std::int32_t max_pairs) {
-  const bool standard_input = path == "-";
-  const int fd = standard_input ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return Problem(SystemErrorMessage(errno));
-  TFdSource file(fd, !standard_input);
-  std::variant<TTableColumns, TTableError> result = ReadColumns(file, format, options, max_pairs);
-  if (const int error_code = file.Close(); error_code != 0 && result.index() == 0) {
+  TOpenedInput opened = OpenInputFile(path, TInputRule::Companion);
+  if (!opened.source) return Problem(SystemErrorMessage(opened.error));
+  std::variant<TTableColumns, TTableError> result = ReadColumns(*opened.source, format, options, max_pairs);
+  if (const int error_code = opened.source->Close(); error_code != 0 && result.index() == 0) {
     return Problem(SystemErrorMessage(error_code));
   }
   return result;
