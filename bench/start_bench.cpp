@@ -30,7 +30,6 @@
 #include "data/ExprCalcData.h"
 #include "data/LoadData.h"
 #include "numeric/Failure.h"
-#include "stats/Statistics.h"
 #include "text/NumberText.h"
 #include "window/Surface.h"
 #include "window/WindowOps.h"
@@ -160,7 +159,7 @@ BENCHMARK(BM_Statistics1000000PairsLiteral)->Unit(benchmark::kMillisecond);
 void BM_FormatResult(benchmark::State& state) {
   const long double values[] = {0.87654321L, -0.03125L, 1234567.8915L, 0.0L, 1234567890.5L};
   for (auto _ : state) {
-    for (const long double value : values) benchmark::DoNotOptimize(FormatResult(value, 4));
+    for (const long double value : values) benchmark::DoNotOptimize(FormatResult(value, 4, '.'));
   }
   state.SetItemsProcessed(state.iterations() * 5);
 }

@@ -47,9 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&x, data, 10);
   const int decimals = 3 + (data[10] & 1);
   const char separator = (data[10] & 2) ? ',' : '.';
-  velmora::SetDecimalSeparator(separator);
-  const std::string text = velmora::FormatResult(x, decimals);
-  velmora::SetDecimalSeparator('.');
+  const std::string text = velmora::FormatResult(x, decimals, separator);
   if (!velmora::fuzzing::IsNumberText(text, decimals, separator)) Fail("shape", x, decimals, text);
   if (std::isnan(x) != (text == "NAN")) Fail("not-a-number", x, decimals, text);
   if (std::isinf(x) && text != (x > 0 ? "INF" : "-INF")) Fail("infinity", x, decimals, text);

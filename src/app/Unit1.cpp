@@ -13,6 +13,7 @@
 #include "WindowFonts.h"
 #include "text/NumberText.h"
 #include "text/RegionalSeparator.h"
+#include "window/DecimalSeparator.h"
 #include "window/RunPolicy.h"
 
 namespace velmora {

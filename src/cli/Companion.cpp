@@ -24,6 +24,7 @@
 #include "results/RunResults.h"
 #include "text/NumberText.h"
 #include "text/RegionalSeparator.h"
+#include "window/DecimalSeparator.h"
 #include "window/RunPolicy.h"
 
 namespace velmora::cli {

@@ -9,6 +9,7 @@
 
 #include "JsonLine.h"
 #include "text/NumberText.h"
+#include "window/DecimalSeparator.h"
 
 namespace velmora::cli {
 
@@ -18,7 +19,7 @@ constexpr const char* kNotAvailable = "n/a";
 
 std::string ValueText(const TReportEntry& entry) {
   if (const auto* count = std::get_if<std::int64_t>(&entry.value)) return std::to_string(*count);
-  if (const auto* number = std::get_if<double>(&entry.value)) return FormatResult(*number, 4);
+  if (const auto* number = std::get_if<double>(&entry.value)) return FormatResult(*number, 4, DecimalSeparator());
   if (const auto* word = std::get_if<const char*>(&entry.value)) return *word;
   return kNotAvailable;
 }

@@ -8,6 +8,11 @@ namespace velmora {
 // and reaches the caller.
 void Start();
 
+// ShowR2, ShowCCC, ShowIIC and ShowRmSquared as one stage: the statistics of
+// the data set computed as a value (analysis/Statistics.h), then each text
+// shown in the stages' order and the first stage's failure raised.
+void ShowStatistics();
+
 // Puts what one run leaves for the next (the data set, the value ranges,
 // PearsonR, the results record) back to its state at program start, so that
 // the next run depends on nothing before it. The window never calls it: its

@@ -12,6 +12,8 @@
 #include "stats/Iic.h"
 #include "stats/RmSquared.h"
 #include "text/NumberText.h"
+#include "text/ResultTexts.h"
+#include "window/DecimalSeparator.h"
 #include "text/Utf8.h"
 
 namespace velmora {
@@ -350,13 +352,14 @@ std::vector<std::string> LegendTexts(const TRunResults& results, std::span<const
                                      std::span<const double> calc) {
   std::vector<std::string> texts;
   if (results.n) texts.push_back(CountText(*results.n));
-  if (results.r) texts.push_back(R2Text(*results.r));
-  if (results.ccc) texts.push_back(CCCText(*results.ccc));
-  if (results.iic) texts.push_back(IICText(*results.iic));
+  if (results.r) texts.push_back(R2Text(*results.r, DecimalSeparator()));
+  if (results.ccc) texts.push_back(CCCText(*results.ccc, DecimalSeparator()));
+  if (results.iic) texts.push_back(IICText(*results.iic, DecimalSeparator()));
   if (results.rm2_expr_on_calc && results.rm2_calc_on_expr) {
-    texts.push_back(RmSquaredText(*results.rm2_expr_on_calc, *results.rm2_calc_on_expr));
+    texts.push_back(RmSquaredText(*results.rm2_expr_on_calc, *results.rm2_calc_on_expr, DecimalSeparator()));
   }
-  if (const std::optional<double> rmse = Rmse(expr, calc)) texts.push_back("RMSE = " + FormatResult(*rmse, 4));
+  if (const std::optional<double> rmse = Rmse(expr, calc))
+    texts.push_back("RMSE = " + FormatResult(*rmse, 4, DecimalSeparator()));
   return texts;
 }
 

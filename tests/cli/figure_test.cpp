@@ -21,6 +21,7 @@
 #include "Options.h"
 #include "TempFolder.h"
 #include "text/NumberText.h"
+#include "window/DecimalSeparator.h"
 
 namespace velmora::cli {
 namespace {

@@ -18,10 +18,10 @@
 #include "Differential.h"
 #include "Recorder.h"
 #include "ReferenceStart.h"
+#include "Start.h"
 #include "data/ExprCalcData.h"
 #include "results/RunResults.h"
 #include "stats/Correlation.h"
-#include "stats/Statistics.h"
 
 namespace velmora {
 namespace {

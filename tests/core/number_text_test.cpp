@@ -15,6 +15,7 @@
 #include "data/ExprCalcData.h"
 #include "data/LoadData.h"
 #include "text/NumberText.h"
+#include "window/DecimalSeparator.h"
 
 namespace velmora {
 namespace {
@@ -47,7 +48,7 @@ TEST_P(FormatResultTable, WritesTheText) {
   std::string expected = c.text;
   std::replace(expected.begin(), expected.end(), '.', separator);
   SetDecimalSeparator(separator);
-  EXPECT_EQ(FormatResult(c.value, c.decimals), expected);
+  EXPECT_EQ(FormatResult(c.value, c.decimals, separator), expected);
 }
 
 // Values written with an L suffix are the extended values a stage passes; the
@@ -108,7 +109,7 @@ TEST_F(SeparatorTest, IsAFullStopUntilSetAndNeverGroups) {
   EXPECT_EQ(DecimalSeparator(), '.');
   SetDecimalSeparator(',');
   EXPECT_EQ(DecimalSeparator(), ',');
-  EXPECT_EQ(FormatResult(123456789.0L, 4), "123456789,0000");
+  EXPECT_EQ(FormatResult(123456789.0L, 4, DecimalSeparator()), "123456789,0000");
 }
 
 // The window runs with the user's C locale in force; neither the number text
@@ -123,8 +124,8 @@ class GermanCLocale : public ::testing::Test {
 };
 
 TEST_F(GermanCLocale, TextsAndDataFilesKeepTheirFullStop) {
-  EXPECT_EQ(FormatResult(1234567.8915L, 4), "1234567.8900");
-  EXPECT_EQ(FormatResult(1234567890.5L, 3), "1.23456789E009");
+  EXPECT_EQ(FormatResult(1234567.8915L, 4, '.'), "1234567.8900");
+  EXPECT_EQ(FormatResult(1234567890.5L, 3, '.'), "1.23456789E009");
 
   support::TRecorder window;
   TMemorySource source("1\n1.5 2.25\n");

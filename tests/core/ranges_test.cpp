@@ -14,6 +14,7 @@
 #include "data/ExprCalcData.h"
 #include "data/LoadData.h"
 #include "text/NumberText.h"
+#include "window/DecimalSeparator.h"
 
 namespace velmora {
 namespace {

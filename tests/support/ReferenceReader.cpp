@@ -12,6 +12,7 @@
 #include "numeric/Checked.h"
 #include "numeric/Failure.h"
 #include "results/RunResults.h"
+#include "text/ResultTexts.h"
 #include "window/WindowOps.h"
 
 namespace velmora::reference {

@@ -15,6 +15,7 @@
 #include "data/TokenReader.h"
 #include "numeric/Failure.h"
 #include "results/RunResults.h"
+#include "text/ResultTexts.h"
 #include "window/WindowOps.h"
 
 namespace velmora {
@@ -153,8 +154,6 @@ std::string NotFoundNotice(const std::string& file_name) {
   return "File " + file_name + " is not found\r" +
          "The calculation is impossible. Check up your file. Program will be halted";
 }
-
-std::string CountText(std::int32_t n) { return "n=" + std::to_string(n); }
 
 void ReadDataSet(TByteSource& source) {
   TExprCalcData& data = ExprCalcData;

@@ -26,9 +26,6 @@ void SetDataFileOpener(TDataFileOpener opener);
 // The notice shown when the data file cannot be opened.
 std::string NotFoundNotice(const std::string& file_name);
 
-// The count label's text.
-std::string CountText(std::int32_t n);
-
 // Reads the count and the pairs from `source` into the data set, sets the
 // count label, and raises the failures at their report points.
 void ReadDataSet(TByteSource& source);

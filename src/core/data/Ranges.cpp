@@ -2,18 +2,13 @@
 
 #include "data/ExprCalcData.h"
 #include "results/RunResults.h"
-#include "text/NumberText.h"
+#include "text/ResultTexts.h"
+#include "window/DecimalSeparator.h"
 #include "window/WindowOps.h"
 
 namespace velmora {
 
 TValueRanges ValueRanges;
-
-namespace {
-constexpr int kNoticeDecimals = 3;
-
-std::string Text(double value) { return FormatResult(value, kNoticeDecimals); }
-}  // namespace
 
 TRange RangeOf(double start, std::span<const double> values) {
   TRange range{start, start};
@@ -24,11 +19,6 @@ TRange RangeOf(double start, std::span<const double> values) {
   return range;
 }
 
-std::string RangeNotice(const TValueRanges& ranges) {
-  return "min(expr)=" + Text(ranges.MinExpr) + "  " + "max(expr)=" + Text(ranges.MaxExpr) + "  " +
-         "min(calc)=" + Text(ranges.MinCalc) + "  " + "max(calc)=" + Text(ranges.MaxCalc);
-}
-
 void FindRanges() {
   const TRange expr = RangeOf(ExprCalcData.Expr[0], ExprColumn());
   const TRange calc = RangeOf(ExprCalcData.Calc[0], CalcColumn());
@@ -37,7 +27,7 @@ void FindRanges() {
   RunResults.max_expr = expr.max;
   RunResults.min_calc = calc.min;
   RunResults.max_calc = calc.max;
-  Window().ShowInfo(RangeNotice(ValueRanges));
+  Window().ShowInfo(RangeNotice(expr.min, expr.max, calc.min, calc.max, DecimalSeparator()));
 }
 
 }  // namespace velmora

@@ -3,7 +3,6 @@
 // column, kept for the plot and shown in a notice.
 
 #include <span>
-#include <string>
 
 namespace velmora {
 
@@ -24,9 +23,6 @@ struct TRange {
 // The range of `start` and `values` by strict comparisons: of equal values
 // the first one met stays.
 TRange RangeOf(double start, std::span<const double> values);
-
-// The one-line range notice, numbers with 3 decimals.
-std::string RangeNotice(const TValueRanges& ranges);
 
 // Fills ValueRanges from the data set, starting from element 0 of each column
 // even when the file announced no pairs, and shows the notice.

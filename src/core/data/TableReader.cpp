@@ -17,6 +17,7 @@
 #include "numeric/Failure.h"
 #include "results/RunResults.h"
 #include "text/Ascii.h"
+#include "text/ResultTexts.h"
 #include "window/WindowOps.h"
 
 namespace velmora {
@@ -486,7 +487,7 @@ void ReadTableDataSet(TByteSource& source, TInputFormat format, const TTableOpti
   RunResults.skipped = parse.Skipped();
   RunResults.expr_column = parse.ExprName();
   RunResults.calc_column = parse.CalcName();
-  Window().SetCountText("n=" + std::to_string(data.N));
+  Window().SetCountText(CountText(data.N));
 }
 
 }  // namespace velmora

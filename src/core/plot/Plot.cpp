@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "numeric/Checked.h"
@@ -95,7 +97,10 @@ constexpr TRect kClearCover[] = {{kLow, kLow + 1, kHigh, kHigh}, {kLow, kLow, kH
 
 void ClearPlot() {
   RunResults.plot_begun = true;
-  TCanvas& canvas = Window().Canvas();
+  PaintClearedSquare(Window().Canvas());
+}
+
+void PaintClearedSquare(TCanvas& canvas) {
   canvas.SetPenColor(TColor::White);
   canvas.SetPenSolid();
   canvas.DrawPath(TPenPath(kClearSteps, ClearStep), kClearCover);
@@ -105,7 +110,10 @@ void ClearPlot() {
 
 void DrawFrame() {
   Window().SetCaption(kPlotCaption);
-  TCanvas& canvas = Window().Canvas();
+  PaintFrame(Window().Canvas());
+}
+
+void PaintFrame(TCanvas& canvas) {
   canvas.SetPenColor(TColor::Black);
   canvas.SetPenSolid();
   // From the lower-left corner: a zero-length line, the left side, the top,
@@ -161,26 +169,64 @@ bool AllWithin(std::span<const double> values, double min, double max) {
   return within;
 }
 
+// Whether every pair lies within non-empty finite ranges, where no pair can
+// fail and the reciprocal scales decide.
+bool AllScalable(std::span<const double> expr, std::span<const double> calc, const TValueRanges& ranges,
+                 const TUnitScale& across, const TUnitScale& upwards) {
+  return across.Valid() && upwards.Valid() && AllWithin(expr, ranges.MinExpr, ranges.MaxExpr) &&
+         AllWithin(calc, ranges.MinCalc, ranges.MaxCalc);
+}
+
+// The markers of pairs that cannot fail. A blind canvas has nothing to show.
+void DrawScaled(TCanvas& canvas, std::span<const double> expr, std::span<const double> calc, const TUnitScale& across,
+                const TUnitScale& upwards) {
+  if (canvas.Blind()) return;
+  for (std::size_t i = 0; i < expr.size(); ++i) DrawMarker(canvas, {across(expr[i]), upwards(calc[i])});
+}
+
 }  // namespace
+
+std::optional<std::string> ScalingFailure(std::span<const double> expr, std::span<const double> calc,
+                                          const TValueRanges& ranges) {
+  if (expr.empty()) return std::nullopt;
+  const TUnitScale across(ranges.MinExpr, ranges.MaxExpr);
+  const TUnitScale upwards(ranges.MinCalc, ranges.MaxCalc);
+  if (AllScalable(expr, calc, ranges, across, upwards)) return std::nullopt;
+  try {
+    for (std::size_t i = 0; i < expr.size(); ++i) ScalePoint(expr[i], calc[i], ranges);
+  } catch (const EFailure& failure) {
+    return failure.what();
+  }
+  return std::nullopt;
+}
+
+void PaintPoints(TCanvas& canvas, std::span<const double> expr, std::span<const double> calc,
+                 const TValueRanges& ranges) {
+  if (expr.empty()) return;
+  const TUnitScale across(ranges.MinExpr, ranges.MaxExpr);
+  const TUnitScale upwards(ranges.MinCalc, ranges.MaxCalc);
+  if (!AllScalable(expr, calc, ranges, across, upwards)) {
+    // A range of one value fails at the first pair; the literal form shows
+    // where any other trouble lies.
+    for (std::size_t i = 0; i < expr.size(); ++i) DrawMarker(canvas, ScalePoint(expr[i], calc[i], ranges));
+    return;
+  }
+  // Within non-empty ranges no pair can fail: the scaled values lie in
+  // 0..250 units.
+  DrawScaled(canvas, expr, calc, across, upwards);
+}
 
 void DrawPoints(std::span<const double> expr, std::span<const double> calc) {
   if (expr.empty()) return;
   const TValueRanges& ranges = ValueRanges;
   const TUnitScale across(ranges.MinExpr, ranges.MaxExpr);
   const TUnitScale upwards(ranges.MinCalc, ranges.MaxCalc);
-  const bool in_range = across.Valid() && upwards.Valid() && AllWithin(expr, ranges.MinExpr, ranges.MaxExpr) &&
-                        AllWithin(calc, ranges.MinCalc, ranges.MaxCalc);
-  if (!in_range) {
-    // A range of one value fails at the first pair; the literal form shows
-    // where any other trouble lies.
+  if (!AllScalable(expr, calc, ranges, across, upwards)) {
+    // Each pair through the window's DrawPoint stage, as the literal form.
     for (std::size_t i = 0; i < expr.size(); ++i) DrawPoint(expr[i], calc[i]);
     return;
   }
-  // Within non-empty ranges no pair can fail: the scaled values lie in
-  // 0..250 units. A blind canvas then has nothing to show.
-  TCanvas& canvas = Window().Canvas();
-  if (canvas.Blind()) return;
-  for (std::size_t i = 0; i < expr.size(); ++i) DrawMarker(canvas, {across(expr[i]), upwards(calc[i])});
+  DrawScaled(Window().Canvas(), expr, calc, across, upwards);
 }
 
 }  // namespace velmora

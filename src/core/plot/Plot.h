@@ -4,9 +4,12 @@
 // corner, and a 5 x 5 black marker per pair (expr across, calc upwards).
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "data/Ranges.h"
+#include "window/Canvas.h"
 
 namespace velmora {
 
@@ -25,7 +28,22 @@ TPlotPoint ScalePoint(double x, double y, const TValueRanges& ranges);
 // The same with the ranges of the current Start.
 TPlotPoint ScalePoint(double x, double y);
 
-// Paints the plot square white; leaves the pen black and solid.
+// The failure message of the first pair ScalePoint cannot scale, if any:
+// where DrawPoints stops. Pure; without a division per value where no pair
+// can fail.
+std::optional<std::string> ScalingFailure(std::span<const double> expr, std::span<const double> calc,
+                                          const TValueRanges& ranges);
+
+// The plot stages on a given canvas, without the window's caption: for a
+// drawing of the plot outside the window. DrawPoints raises the failure of
+// the first pair that cannot be scaled, after the markers before it.
+void PaintClearedSquare(TCanvas& canvas);
+void PaintFrame(TCanvas& canvas);
+void PaintPoints(TCanvas& canvas, std::span<const double> expr, std::span<const double> calc,
+                 const TValueRanges& ranges);
+
+// The window's stages. Paints the plot square white; leaves the pen black and
+// solid.
 void ClearPlot();
 // Sets the plot caption and draws the frame and the diagonal.
 void DrawFrame();

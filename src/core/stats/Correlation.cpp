@@ -3,22 +3,17 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
-#include <string>
 
 #include "data/ExprCalcData.h"
 #include "numeric/Checked.h"
 #include "results/RunResults.h"
-#include "text/NumberText.h"
+#include "text/ResultTexts.h"
+#include "window/DecimalSeparator.h"
 #include "window/WindowOps.h"
 
 namespace velmora {
 
 double PearsonR = 0.0;
-
-namespace {
-constexpr const char* kR2Label = "R2              = ";
-constexpr const char* kCCCLabel = "CCC            = ";
-}  // namespace
 
 TRawSums RawSums(std::span<const double> expr, std::span<const double> calc) {
   // Raw sums, each rounded to a double after every addition.
@@ -31,7 +26,10 @@ TRawSums RawSums(std::span<const double> expr, std::span<const double> calc) {
     sbb = Accumulate(sbb, b * b);
     sab = Accumulate(sab, a * b);
   }
-  const Ext n = static_cast<Ext>(expr.size());
+  return RawSumsOf(static_cast<Ext>(expr.size()), sa, sb, saa, sbb, sab);
+}
+
+TRawSums RawSumsOf(Ext n, double sa, double sb, double saa, double sbb, double sab) {
   // DA and DB stay in extended precision; with N·SAA at most about 1e316
   // neither they nor their product can leave the extended range.
   return {n * sab - static_cast<Ext>(sa) * sb, n * saa - static_cast<Ext>(sa) * sa,
@@ -78,6 +76,10 @@ std::optional<double> CentredR(std::span<const double> expr, std::span<const dou
     syy += b * b;
     sxy += a * b;
   }
+  return CentredROf(n, da, db, sxx, syy, sxy);
+}
+
+std::optional<double> CentredROf(Ext n, Ext da, Ext db, Ext sxx, Ext syy, Ext sxy) {
   sxx -= da * da / n;
   syy -= db * db / n;
   sxy -= da * db / n;
@@ -100,10 +102,6 @@ TR2Result R2(std::span<const double> expr, std::span<const double> calc) {
   return {r, static_cast<Ext>(r) * r};
 }
 
-std::string R2Text(double r) { return kR2Label + FormatResult(static_cast<Ext>(r) * r, 4); }
-
-std::string CCCText(double ccc) { return kCCCLabel + FormatResult(ccc, 4); }
-
 double CCC(std::span<const double> expr, std::span<const double> calc) {
   const Ext n = static_cast<Ext>(expr.size());
   double sa = 0, sb = 0;
@@ -121,6 +119,10 @@ double CCC(std::span<const double> expr, std::span<const double> calc) {
     syy = Accumulate(syy, db * db);
     sxy = Accumulate(sxy, da * db);
   }
+  return CCCOf(n, mean_a, mean_b, sxx, syy, sxy);
+}
+
+double CCCOf(Ext n, double mean_a, double mean_b, double sxx, double syy, double sxy) {
   const Ext shift = static_cast<Ext>(mean_a) - mean_b;
   return Store(Div(2 * static_cast<Ext>(sxy), n * (shift * shift) + (static_cast<Ext>(sxx) + syy)));
 }
@@ -130,13 +132,13 @@ void ShowR2() {
   PearsonR = result.r;
   RunResults.r = result.r;
   RunResults.r2 = Store(result.r2);
-  Window().SetResultText(TResultField::Edit8, R2Text(result.r));
+  Window().SetResultText(TResultField::Edit8, R2Text(result.r, DecimalSeparator()));
 }
 
 void ShowCCC() {
   const double ccc = CCC(ExprColumn(), CalcColumn());
   RunResults.ccc = ccc;
-  Window().SetResultText(TResultField::Edit10, CCCText(ccc));
+  Window().SetResultText(TResultField::Edit10, CCCText(ccc, DecimalSeparator()));
 }
 
 }  // namespace velmora

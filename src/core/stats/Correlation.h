@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <span>
-#include <string>
 
 #include "numeric/Checked.h"
 
@@ -26,6 +25,8 @@ struct TRawSums {
   Ext numerator, da, db;
 };
 TRawSums RawSums(std::span<const double> expr, std::span<const double> calc);
+// The same from the stored sums of N pairs.
+TRawSums RawSumsOf(Ext n, double sa, double sb, double saa, double sbb, double sab);
 // Whether numerator / sqrt(DA·DB), stored as a double, would succeed.
 bool RawRDefined(const TRawSums& sums);
 // numerator / sqrt(DA·DB) stored as a double, failing as its operations fail.
@@ -36,6 +37,9 @@ double RawR(std::span<const double> expr, std::span<const double> calc);
 // about the means, with the corrected two-pass sums, stored as a double.
 // Empty when there is nothing to correlate: no pairs or a constant column.
 std::optional<double> CentredR(std::span<const double> expr, std::span<const double> calc);
+// Its final step from the extended sums about the extended means (the
+// deviations' own sums da, db and their products), for columns that vary.
+std::optional<double> CentredROf(Ext n, Ext da, Ext db, Ext sxx, Ext syy, Ext sxy);
 
 // Beyond this distance from the centred r the raw-sum r has lost its digits
 // to cancellation.
@@ -49,11 +53,8 @@ double ChosenR(const TRawSums& sums, const std::optional<double>& centred);
 // Both columns hold the same number of values; their size is the count N.
 TR2Result R2(std::span<const double> expr, std::span<const double> calc);
 double CCC(std::span<const double> expr, std::span<const double> calc);
-
-// The result texts the stages show: label and number with 4 decimals. R2
-// is r·r in extended precision from the stored r.
-std::string R2Text(double r);
-std::string CCCText(double ccc);
+// CCC's final step from the stored means and the stored sums about them.
+double CCCOf(Ext n, double mean_a, double mean_b, double sxx, double syy, double sxy);
 
 // Stages: R2 into Edit8 (and r into PearsonR), CCC into Edit10.
 void ShowR2();

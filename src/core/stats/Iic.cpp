@@ -8,14 +8,13 @@
 #include "numeric/Checked.h"
 #include "results/RunResults.h"
 #include "stats/Correlation.h"
-#include "text/NumberText.h"
+#include "text/ResultTexts.h"
+#include "window/DecimalSeparator.h"
 #include "window/WindowOps.h"
 
 namespace velmora {
 
 namespace {
-
-constexpr const char* kIicLabel = "IIC              = ";
 
 // The smaller mean divided by the larger; 1 when both are negligible.
 double Balance(double mean_plus, double mean_minus) {
@@ -40,6 +39,10 @@ double IIC(std::span<const double> expr, std::span<const double> calc, double r)
       ++count_minus;
     }
   }
+  return IicOf(sum_plus, count_plus, sum_minus, count_minus, r);
+}
+
+double IicOf(double sum_plus, std::int32_t count_plus, double sum_minus, std::int32_t count_minus, double r) {
   // An empty side gets a mean of 0; both counters move so that the sides are
   // treated alike.
   if (count_plus == 0 || count_minus == 0) {
@@ -51,12 +54,10 @@ double IIC(std::span<const double> expr, std::span<const double> calc, double r)
   return Store(static_cast<Ext>(r) * Balance(mean_plus, mean_minus));
 }
 
-std::string IICText(double iic) { return kIicLabel + FormatResult(iic, 4); }
-
 void ShowIIC() {
   const double iic = IIC(ExprColumn(), CalcColumn(), PearsonR);
   RunResults.iic = iic;
-  Window().SetResultText(TResultField::Edit12, IICText(iic));
+  Window().SetResultText(TResultField::Edit12, IICText(iic, DecimalSeparator()));
 }
 
 }  // namespace velmora

@@ -2,8 +2,8 @@
 // IIC: the correlation coefficient scaled by the balance between the mean
 // size of the positive residuals (calc above expr) and of the others.
 
+#include <cstdint>
 #include <span>
-#include <string>
 
 namespace velmora {
 
@@ -14,9 +14,9 @@ inline constexpr long double kIicEpsilon = 1e-21L;
 // kIicEpsilon nothing is unbalanced and the result is r. Both columns hold the
 // same number of values.
 double IIC(std::span<const double> expr, std::span<const double> calc, double r);
-
-// The result text the stage shows: label and number with 4 decimals.
-std::string IICText(double iic);
+// Its final step from the stored sums of the residual sizes on each side
+// (calc above expr; the others) and their counts.
+double IicOf(double sum_plus, std::int32_t count_plus, double sum_minus, std::int32_t count_minus, double r);
 
 // Stage: IIC from the columns and PearsonR into Edit12.
 void ShowIIC();

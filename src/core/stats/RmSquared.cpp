@@ -6,14 +6,13 @@
 #include "data/ExprCalcData.h"
 #include "numeric/Checked.h"
 #include "results/RunResults.h"
-#include "text/NumberText.h"
+#include "text/ResultTexts.h"
+#include "window/DecimalSeparator.h"
 #include "window/WindowOps.h"
 
 namespace velmora {
 
 namespace {
-
-constexpr const char* kRmSquaredLabel = "<Rm^2>     = ";
 
 double Mean(std::span<const double> column) {
   double sum = 0;
@@ -44,8 +43,7 @@ double SquaredCorrelation(std::span<const double> p, std::span<const double> q, 
     s2 = Accumulate(s2, static_cast<Ext>(dq) * dq);
     s3 = Accumulate(s3, static_cast<Ext>(dp) * dp);
   }
-  const Ext r = Div(s1, Sqrt(static_cast<Ext>(s2) * s3));
-  return Store(r * r);
+  return SquaredCorrelationOf(s1, s2, s3);
 }
 
 // r0²: 1 − (residual sum of squares about the line through the origin) /
@@ -59,14 +57,22 @@ double OriginDetermination(std::span<const double> p, std::span<const double> q,
     se = Accumulate(se, e * e);
     sf = Accumulate(sf, f * f);
   }
-  return Store(1 - Div(se, sf));
-}
-
-Ext MeanOfBoth(double expr_on_calc, double calc_on_expr) {
-  return (static_cast<Ext>(expr_on_calc) + calc_on_expr) * 0.5L;
+  return OriginDeterminationOf(se, sf);
 }
 
 }  // namespace
+
+double SquaredCorrelationOf(double s1, double s2, double s3) {
+  const Ext r = Div(s1, Sqrt(static_cast<Ext>(s2) * s3));
+  return Store(r * r);
+}
+
+double OriginDeterminationOf(double se, double sf) { return Store(1 - Div(se, sf)); }
+
+double RmSquaredOf(double r2, double r02) {
+  // The absolute value keeps the root defined when r0² exceeds r².
+  return Store(r2 * (1 - Sqrt(std::fabs(static_cast<Ext>(r2) - r02))));
+}
 
 double RmSquared(std::span<const double> p, std::span<const double> q) {
   const double mean_p = Mean(p);
@@ -74,12 +80,7 @@ double RmSquared(std::span<const double> p, std::span<const double> q) {
   const double slope = OriginSlope(p, q);
   const double r2 = SquaredCorrelation(p, q, mean_p, mean_q);
   const double r02 = OriginDetermination(p, q, slope, mean_p);
-  // The absolute value keeps the root defined when r0² exceeds r².
-  return Store(r2 * (1 - Sqrt(std::fabs(static_cast<Ext>(r2) - r02))));
-}
-
-std::string RmSquaredText(double expr_on_calc, double calc_on_expr) {
-  return kRmSquaredLabel + FormatResult(MeanOfBoth(expr_on_calc, calc_on_expr), 4);
+  return RmSquaredOf(r2, r02);
 }
 
 void ShowRmSquared() {
@@ -89,7 +90,7 @@ void ShowRmSquared() {
   RunResults.rm2_expr_on_calc = expr_on_calc;
   RunResults.rm2_calc_on_expr = calc_on_expr;
   RunResults.rm2 = Store(mean);
-  Window().SetResultText(TResultField::Edit11, RmSquaredText(expr_on_calc, calc_on_expr));
+  Window().SetResultText(TResultField::Edit11, RmSquaredText(expr_on_calc, calc_on_expr, DecimalSeparator()));
 }
 
 }  // namespace velmora

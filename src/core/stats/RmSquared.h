@@ -3,7 +3,6 @@
 // the regression line through the origin, averaged over both orientations.
 
 #include <span>
-#include <string>
 
 namespace velmora {
 
@@ -11,9 +10,12 @@ namespace velmora {
 // number of values.
 double RmSquared(std::span<const double> p, std::span<const double> q);
 
-// The result text the stage shows: label and the mean of both orientations
-// (evaluated in extended precision) with 4 decimals.
-std::string RmSquaredText(double expr_on_calc, double calc_on_expr);
+// Its final steps, in the order the stage takes them: r² from the stored
+// centred sums S1 = Σ dq·dp, S2 = Σ dq², S3 = Σ dp²; r0² from the residual
+// sum SE about the line through the origin and SF about the mean; then rm2.
+double SquaredCorrelationOf(double s1, double s2, double s3);
+double OriginDeterminationOf(double se, double sf);
+double RmSquaredOf(double r2, double r02);
 
 // Stage: (rm2(expr on calc) + rm2(calc on expr))·0.5 into Edit11.
 void ShowRmSquared();

@@ -14,8 +14,6 @@ constexpr int kStringDigits = 18;
 // Values of more integer digits take the scientific form.
 constexpr int kFixedIntegerDigits = 9;
 
-char separator = '.';
-
 // |x| as 0.d1 d2 ... d18 x 10^exponent, the digits rounded to nearest:
 // exponent counts the digits before the decimal point.
 TDigitString EighteenDigits(long double magnitude) {
@@ -38,9 +36,11 @@ void RoundTo(TDigitString& number, int kept) {
   number.digits.resize(last == std::string::npos ? 0 : last + 1);
 }
 
-std::string ZeroText(int decimals) { return "0" + std::string(1, separator) + std::string(decimals, '0'); }
+std::string ZeroText(int decimals, char separator) {
+  return "0" + std::string(1, separator) + std::string(decimals, '0');
+}
 
-std::string ScientificText(const TDigitString& number, int decimals) {
+std::string ScientificText(const TDigitString& number, int decimals, char separator) {
   std::string text = number.digits.substr(0, 1);
   if (number.digits.size() > 1) text += separator + number.digits.substr(1);
   const std::string exponent = std::to_string(number.exponent - 1);
@@ -48,7 +48,7 @@ std::string ScientificText(const TDigitString& number, int decimals) {
   return text + "E" + std::string(width > exponent.size() ? width - exponent.size() : 0, '0') + exponent;
 }
 
-std::string FixedText(const TDigitString& number, int decimals) {
+std::string FixedText(const TDigitString& number, int decimals, char separator) {
   const std::string& digits = number.digits;
   const int e = number.exponent;
   std::string integer = "0";
@@ -67,24 +67,20 @@ std::string FixedText(const TDigitString& number, int decimals) {
 
 }  // namespace
 
-std::string FormatResult(long double value, int decimals) {
+std::string FormatResult(long double value, int decimals, char separator) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  if (value == 0) return ZeroText(decimals);
+  if (value == 0) return ZeroText(decimals, separator);
 
   TDigitString number = EighteenDigits(std::fabs(value));
   const int kept = std::min(number.exponent + decimals, kSignificantDigits);
-  if (kept < 0) return ZeroText(decimals);
+  if (kept < 0) return ZeroText(decimals, separator);
   RoundTo(number, kept);
-  if (number.digits.empty()) return ZeroText(decimals);
+  if (number.digits.empty()) return ZeroText(decimals, separator);
 
   const std::string sign = value < 0 ? "-" : "";
-  if (number.exponent > kFixedIntegerDigits) return sign + ScientificText(number, decimals);
-  return sign + FixedText(number, decimals);
+  if (number.exponent > kFixedIntegerDigits) return sign + ScientificText(number, decimals, separator);
+  return sign + FixedText(number, decimals, separator);
 }
-
-void SetDecimalSeparator(char decimal_separator) { separator = decimal_separator; }
-
-char DecimalSeparator() { return separator; }
 
 }  // namespace velmora

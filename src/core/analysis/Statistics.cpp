@@ -1,4 +1,4 @@
-#include "stats/Statistics.h"
+#include "analysis/Statistics.h"
 
 #include <cmath>
 #include <cstddef>
@@ -7,24 +7,18 @@
 #include <span>
 #include <system_error>
 #include <thread>
+#include <utility>
 
-#include "data/ExprCalcData.h"
 #include "numeric/Checked.h"
-#include "results/RunResults.h"
+#include "numeric/Failure.h"
 #include "stats/Correlation.h"
 #include "stats/Iic.h"
 #include "stats/RmSquared.h"
-#include "text/NumberText.h"
-#include "window/WindowOps.h"
+#include "text/ResultTexts.h"
 
 namespace velmora {
 
 namespace {
-
-constexpr const char* kR2Label = "R2              = ";
-constexpr const char* kCCCLabel = "CCC            = ";
-constexpr const char* kIicLabel = "IIC              = ";
-constexpr const char* kRmSquaredLabel = "<Rm^2>     = ";
 
 // A stored sum: the extended sum rounded to a double. Unchecked here: a sum
 // that leaves the double range stays infinite (or becomes NaN) for good, so
@@ -99,9 +93,16 @@ void SideBySide(std::size_t count, TFirst first, TSecond second) {
       worker.reset();
     }
   }
+  // The worker is joined however `second` ends: a thread left joinable at
+  // its destruction would end the program.
+  struct TJoin {
+    std::optional<std::thread>& worker;
+    ~TJoin() {
+      if (worker) worker->join();
+    }
+  } join{worker};
   if (!worker) first();
   second();
-  if (worker) worker->join();
 }
 
 TFirstPass FirstPass(std::span<const double> expr, std::span<const double> calc) {
@@ -195,100 +196,95 @@ std::optional<double> StoredQuotient(Ext numerator, Ext denominator) {
   return quotient;
 }
 
-// The centred r of R2 from its sums, as CentredR forms it; empty when there
-// is nothing to correlate.
-std::optional<double> CentredRFrom(const TFirstPass& first, TSecondPass second, Ext n) {
-  if (!first.expr_varies || !first.calc_varies) return std::nullopt;
-  second.csxx -= second.cda * second.cda / n;
-  second.csyy -= second.cdb * second.cdb / n;
-  second.csxy -= second.cda * second.cdb / n;
-  const Ext product = second.csxx * second.csyy;
-  if (!(product > 0)) return std::nullopt;
-  return Store(Div(second.csxy, Sqrt(product)));
+// The literal computations one by one, each with its own passes, in the
+// stages' order; the first failure stops them.
+TStatisticsOutcome InTurn(std::span<const double> expr, std::span<const double> calc) {
+  TStatisticsOutcome out;
+  TStage stage = TStage::ShowR2;
+  try {
+    const TR2Result r2 = R2(expr, calc);
+    const double stored_r2 = Store(r2.r2);
+    out.values.r = r2.r;
+    out.values.r2 = stored_r2;
+    stage = TStage::ShowCCC;
+    out.values.ccc = CCC(expr, calc);
+    stage = TStage::ShowIIC;
+    out.values.iic = IIC(expr, calc, r2.r);
+    stage = TStage::ShowRmSquared;
+    const double expr_on_calc = RmSquared(expr, calc);
+    const double calc_on_expr = RmSquared(calc, expr);
+    const double mean = Store(MeanOfBoth(expr_on_calc, calc_on_expr));
+    out.values.rm2_expr_on_calc = expr_on_calc;
+    out.values.rm2_calc_on_expr = calc_on_expr;
+    out.values.rm2 = mean;
+  } catch (const EFailure& failure) {
+    out.failure = TStageFailure{stage, failure.what()};
+  }
+  return out;
 }
 
-// rm2 of one orientation from its sums, with the checked steps of RmSquared
-// in its order.
-double RmSquaredFrom(double s1, double s2, double s3, double se, double sf) {
-  const Ext r = Div(s1, Sqrt(static_cast<Ext>(s2) * s3));
-  const double r2 = Store(r * r);
-  const double r02 = Store(1 - Div(se, sf));
-  return Store(r2 * (1 - Sqrt(std::fabs(static_cast<Ext>(r2) - r02))));
-}
-
-// The stages one by one, each with its own passes.
-void ShowStagesInTurn() {
-  ShowR2();
-  ShowCCC();
-  ShowIIC();
-  ShowRmSquared();
-}
-
-}  // namespace
-
-void ShowStatistics() {
-  const std::span<const double> expr = ExprColumn();
-  const std::span<const double> calc = CalcColumn();
+// The fused passes; nothing when a sum or a mean could fail, for which the
+// literal computations run instead.
+std::optional<TStatisticsOutcome> Fused(std::span<const double> expr, std::span<const double> calc) {
   const std::size_t count = expr.size();
-  // Nothing to correlate fails in R2; the stages show how.
-  if (count == 0) return ShowStagesInTurn();
+  // Nothing to correlate fails in R2; the literal stages say how.
+  if (count == 0) return std::nullopt;
   const Ext n = static_cast<Ext>(count);
   const TFirstPass first = FirstPass(expr, calc);
-  if (!first.finite) return ShowStagesInTurn();
+  if (!first.finite) return std::nullopt;
   // The means and slopes of CCC and rm2, where they cannot fail.
   const std::optional<double> mean_a = StoredQuotient(first.sa, n);
   const std::optional<double> mean_b = StoredQuotient(first.sb, n);
   const std::optional<double> slope_expr_on_calc = StoredQuotient(first.sab, first.sbb);
   const std::optional<double> slope_calc_on_expr = StoredQuotient(first.sab, first.saa);
-  if (!mean_a || !mean_b || !slope_expr_on_calc || !slope_calc_on_expr) return ShowStagesInTurn();
+  if (!mean_a || !mean_b || !slope_expr_on_calc || !slope_calc_on_expr) return std::nullopt;
   const TCentres centres{first.xa / n, first.xb / n, *mean_a, *mean_b, *slope_expr_on_calc, *slope_calc_on_expr};
   const TSecondPass second = SecondPass(expr, calc, centres);
-  if (!second.finite) return ShowStagesInTurn();
+  if (!second.finite) return std::nullopt;
   // R2 fails only through its raw form when there is no centred r.
-  const TRawSums raw{n * first.sab - static_cast<Ext>(first.sa) * first.sb,
-                     n * first.saa - static_cast<Ext>(first.sa) * first.sa,
-                     n * first.sbb - static_cast<Ext>(first.sb) * first.sb};
-  const std::optional<double> centred = CentredRFrom(first, second, n);
-  if (!centred && !RawRDefined(raw)) return ShowStagesInTurn();
+  const TRawSums raw = RawSumsOf(n, first.sa, first.sb, first.saa, first.sbb, first.sab);
+  const std::optional<double> centred =
+      first.expr_varies && first.calc_varies
+          ? CentredROf(n, second.cda, second.cdb, second.csxx, second.csyy, second.csxy)
+          : std::nullopt;
+  if (!centred && !RawRDefined(raw)) return std::nullopt;
 
   // Every sum is in range: the rest are the stages' own final steps, checked
-  // as there and in their order, each stage's text before the next stage.
-  const double r = ChosenR(raw, centred);
-  const Ext r2 = static_cast<Ext>(r) * r;
-  PearsonR = r;
-  RunResults.r = r;
-  RunResults.r2 = Store(r2);
-  Window().SetResultText(TResultField::Edit8, kR2Label + FormatResult(r2, 4));
-
-  const Ext shift = static_cast<Ext>(*mean_a) - *mean_b;
-  const double ccc =
-      Store(Div(2 * static_cast<Ext>(second.sxy), n * (shift * shift) + (static_cast<Ext>(second.sxx) + second.syy)));
-  RunResults.ccc = ccc;
-  Window().SetResultText(TResultField::Edit10, kCCCLabel + FormatResult(ccc, 4));
-
-  std::int32_t count_plus = first.count_plus, count_minus = first.count_minus;
-  if (count_plus == 0 || count_minus == 0) {
-    ++count_plus;
-    ++count_minus;
+  // as there and in their order.
+  TStatisticsOutcome out;
+  TStage stage = TStage::ShowR2;
+  try {
+    const double r = ChosenR(raw, centred);
+    const double r2 = Store(static_cast<Ext>(r) * r);
+    out.values.r = r;
+    out.values.r2 = r2;
+    stage = TStage::ShowCCC;
+    out.values.ccc = CCCOf(n, *mean_a, *mean_b, second.sxx, second.syy, second.sxy);
+    stage = TStage::ShowIIC;
+    out.values.iic = IicOf(first.sum_plus, first.count_plus, first.sum_minus, first.count_minus, r);
+    stage = TStage::ShowRmSquared;
+    // One step after the other, as the stage takes them.
+    const double r2_expr_on_calc = SquaredCorrelationOf(second.s1, second.s2, second.s3);
+    const double r02_expr_on_calc = OriginDeterminationOf(second.se_expr_on_calc, second.sxx);
+    const double expr_on_calc = RmSquaredOf(r2_expr_on_calc, r02_expr_on_calc);
+    const double r2_calc_on_expr = SquaredCorrelationOf(second.s1, second.s3, second.s2);
+    const double r02_calc_on_expr = OriginDeterminationOf(second.se_calc_on_expr, second.syy);
+    const double calc_on_expr = RmSquaredOf(r2_calc_on_expr, r02_calc_on_expr);
+    const double mean = Store(MeanOfBoth(expr_on_calc, calc_on_expr));
+    out.values.rm2_expr_on_calc = expr_on_calc;
+    out.values.rm2_calc_on_expr = calc_on_expr;
+    out.values.rm2 = mean;
+  } catch (const EFailure& failure) {
+    out.failure = TStageFailure{stage, failure.what()};
   }
-  const double mean_plus = Store(Div(first.sum_plus, count_plus));
-  const double mean_minus = Store(Div(first.sum_minus, count_minus));
-  double balance = 1.0;
-  if (!(std::fabs(static_cast<Ext>(mean_plus)) < kIicEpsilon &&
-        std::fabs(static_cast<Ext>(mean_minus)) < kIicEpsilon)) {
-    balance = Store(mean_plus > mean_minus ? Div(mean_minus, mean_plus) : Div(mean_plus, mean_minus));
-  }
-  const double iic = Store(static_cast<Ext>(PearsonR) * balance);
-  RunResults.iic = iic;
-  Window().SetResultText(TResultField::Edit12, kIicLabel + FormatResult(iic, 4));
+  return out;
+}
 
-  const double expr_on_calc = RmSquaredFrom(second.s1, second.s2, second.s3, second.se_expr_on_calc, second.sxx);
-  const double calc_on_expr = RmSquaredFrom(second.s1, second.s3, second.s2, second.se_calc_on_expr, second.syy);
-  const Ext mean = (static_cast<Ext>(expr_on_calc) + calc_on_expr) * 0.5L;
-  RunResults.rm2_expr_on_calc = expr_on_calc;
-  RunResults.rm2_calc_on_expr = calc_on_expr;
-  RunResults.rm2 = Store(mean);
-  Window().SetResultText(TResultField::Edit11, kRmSquaredLabel + FormatResult(mean, 4));
+}  // namespace
+
+TStatisticsOutcome AnalyseStatistics(std::span<const double> expr, std::span<const double> calc) {
+  if (std::optional<TStatisticsOutcome> fused = Fused(expr, calc)) return *std::move(fused);
+  return InTurn(expr, calc);
 }
 
 }  // namespace velmora

@@ -1,0 +1,56 @@
+#include "analysis/Analysis.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "analysis/Statistics.h"
+#include "data/Ranges.h"
+#include "plot/Plot.h"
+
+namespace velmora {
+
+const char* StageName(TStage stage) {
+  switch (stage) {
+    case TStage::FindRanges:
+      return "FindRanges";
+    case TStage::DrawPoints:
+      return "DrawPoints";
+    case TStage::ShowR2:
+      return "ShowR2";
+    case TStage::ShowCCC:
+      return "ShowCCC";
+    case TStage::ShowIIC:
+      return "ShowIIC";
+    case TStage::ShowRmSquared:
+      break;
+  }
+  return "ShowRmSquared";
+}
+
+TAgreement Analyse(std::span<const double> expr, std::span<const double> calc) {
+  if (expr.size() != calc.size()) throw std::length_error("the expr and calc columns differ in length");
+  if (expr.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    throw std::length_error("more pairs than an analysis counts");
+  }
+  TAgreement agreement;
+  agreement.n = static_cast<std::int32_t>(expr.size());
+  // A fresh data set holds 0 where no pair was read.
+  const TRange expr_range = RangeOf(expr.empty() ? 0.0 : expr[0], expr);
+  const TRange calc_range = RangeOf(calc.empty() ? 0.0 : calc[0], calc);
+  agreement.expr_range = {expr_range.min, expr_range.max};
+  agreement.calc_range = {calc_range.min, calc_range.max};
+  const TValueRanges ranges{expr_range.min, expr_range.max, calc_range.min, calc_range.max};
+  if (std::optional<std::string> problem = ScalingFailure(expr, calc, ranges)) {
+    agreement.plot_failure = TStageFailure{TStage::DrawPoints, std::move(*problem)};
+    return agreement;
+  }
+  TStatisticsOutcome statistics = AnalyseStatistics(expr, calc);
+  agreement.window = statistics.values;
+  agreement.statistics_failure = std::move(statistics.failure);
+  return agreement;
+}
+
+}  // namespace velmora

@@ -1,0 +1,17 @@
+#pragma once
+// The one entry of the analysis: a data set's columns in, its agreement value
+// out. Pure: it reads and writes no global and may run on several threads at
+// once.
+
+#include <span>
+
+#include "analysis/Agreement.h"
+
+namespace velmora {
+
+// `expr` and `calc` hold the same number of values, at most 2^31 − 1 (a
+// std::length_error otherwise). The ranges, the plot's scaling and the four
+// statistics, with the window's values and its stopping point.
+TAgreement Analyse(std::span<const double> expr, std::span<const double> calc);
+
+}  // namespace velmora

@@ -1,0 +1,25 @@
+#pragma once
+// The four statistics of the window (R2, CCC, IIC, averaged rm2) as values, in
+// two fused passes over the data. Each stored sum is the same chain of
+// additions, rounded to a double after each one, as in the literal stage that
+// owns it, so the results are the same bits. When a sum or a step could fail,
+// the literal computations run one by one instead, so the failure and its
+// stage are theirs.
+
+#include <optional>
+#include <span>
+
+#include "analysis/Agreement.h"
+
+namespace velmora {
+
+struct TStatisticsOutcome {
+  TStatValues values;                    // of the stages before the failure
+  std::optional<TStageFailure> failure;  // the first stage that fails
+};
+
+// Both columns hold the same number of values. Reads and writes no global;
+// safe to call from several threads at once.
+TStatisticsOutcome AnalyseStatistics(std::span<const double> expr, std::span<const double> calc);
+
+}  // namespace velmora
