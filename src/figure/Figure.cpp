@@ -13,8 +13,8 @@
 #include "stats/RmSquared.h"
 #include "text/NumberText.h"
 #include "text/ResultTexts.h"
-#include "window/DecimalSeparator.h"
 #include "text/Utf8.h"
+#include "window/DecimalSeparator.h"
 
 namespace velmora {
 
