@@ -1,8 +1,11 @@
 // The reader alone, literal against fast on the same bytes: each value
 // token's conversion (bits, invalid or failure), and the whole data set read
 // from a source that hands the bytes over at once or in small chunks, ending
-// cleanly or with a read error. Fast enough to try many inputs.
+// cleanly or with a read error; and the reader's value on fresh columns
+// against what the window's stage showed and stored. Fast enough to try
+// many inputs.
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -20,6 +23,7 @@
 #include "data/ExprCalcData.h"
 #include "data/LoadData.h"
 #include "data/NumberSyntax.h"
+#include "data/PairsReader.h"
 #include "numeric/Failure.h"
 #include "window/RunPolicy.h"
 
@@ -110,6 +114,33 @@ void Fail(const char* what, std::string_view bytes) {
   std::abort();
 }
 
+// The value of the reader on fresh columns tells what the window's stage
+// showed: the count text once the count was read, the error text of its
+// problem, and, without one, the first pairs of its record.
+void CheckValue(std::string_view bytes, std::size_t chunk, int error, std::int32_t capacity, const TRead& window) {
+  TChunkSource source(bytes, chunk, error);
+  static std::vector<double> expr, calc;
+  expr.clear();
+  calc.clear();
+  const TPairsRead read = ReadPairs(source, capacity, expr, calc);
+  std::vector<std::string> log;
+  if (read.count && !(read.error && read.error->message == kOutOfMemory)) {
+    log.push_back("count " + CountText(*read.count));
+  }
+  if (read.error) log.push_back("error " + ErrorBoxText(read.error->message));
+  if (log != window.log) Fail("the value's texts", bytes);
+  if (read.error) {
+    const auto line_feeds = static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    if (read.error->line < 1 || read.error->line > line_feeds + 1) Fail("the problem's line", bytes);
+    return;
+  }
+  const auto n = static_cast<std::size_t>(std::max<std::int32_t>(0, *read.count));
+  if (read.pairs != n || expr.size() != n || calc.size() != n) Fail("the value's pairs", bytes);
+  const std::vector<double> first_expr(window.expr.begin(), window.expr.begin() + static_cast<std::ptrdiff_t>(n));
+  const std::vector<double> first_calc(window.calc.begin(), window.calc.begin() + static_cast<std::ptrdiff_t>(n));
+  if (!SameBits(expr, first_expr) || !SameBits(calc, first_calc)) Fail("the value's columns", bytes);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -133,5 +164,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadWith(ReadDataSet, bytes, chunk, error, capacity, fast);
   if (literal.log != fast.log || literal.n != fast.n) Fail("the texts", bytes);
   if (!SameBits(literal.expr, fast.expr) || !SameBits(literal.calc, fast.calc)) Fail("the columns", bytes);
+  CheckValue(bytes, chunk, error, capacity, fast);
   return 0;
 }

@@ -13,7 +13,7 @@
 #include "data/ExprCalcData.h"
 #include "data/InputFile.h"
 #include "data/NumberSyntax.h"
-#include "data/TokenReader.h"
+#include "data/PairsReader.h"
 #include "numeric/Failure.h"
 #include "results/RunResults.h"
 #include "text/Ascii.h"
@@ -414,32 +414,11 @@ std::vector<double> TakeColumn(TGrowingColumn& column) {
 
 TTableError Problem(const std::string& message) { return TTableError{ErrorBoxText(message)}; }
 
-// The pairs format read as the data set's reader reads it, into columns.
-std::variant<TTableColumns, TTableError> ReadPairs(TByteSource& source, std::int32_t max_pairs) {
-  TTokenReader reader(source);
-  const std::string_view count_token = reader.NextToken(kLongestCount);
-  const std::optional<std::int32_t> count = count_token.empty() ? 0 : ParseCount(count_token);
-  reader.SkipLine();
-  if (reader.ErrorCode() != 0) return Problem(SystemErrorMessage(reader.ErrorCode()));
-  if (!count) return Problem(kInvalidNumericInput);
-  if (*count > max_pairs) return Problem(TooManyPairsMessage(*count, max_pairs));
+// The pairs format into fresh columns.
+std::variant<TTableColumns, TTableError> ReadPairColumns(TByteSource& source, std::int32_t max_pairs) {
   TTableColumns columns;
-  const auto n = static_cast<std::size_t>(std::max<std::int32_t>(0, *count));
-  columns.expr.reserve(n);
-  columns.calc.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    bool invalid = false;
-    for (std::vector<double>* column : {&columns.expr, &columns.calc}) {
-      const std::string_view token = reader.NextToken(kLongestValue);
-      const TValueRead read = token.empty() ? TValueRead{TValueKind::Number, 0.0} : ReadValueText(token);
-      if (read.kind == TValueKind::Overflow) return Problem(kOverflow);
-      invalid = invalid || read.kind == TValueKind::Invalid;
-      column->push_back(read.value);
-    }
-    reader.SkipLine();
-    if (reader.ErrorCode() != 0) return Problem(SystemErrorMessage(reader.ErrorCode()));
-    if (invalid) return Problem(kInvalidNumericInput);
-  }
+  const TPairsRead read = ReadPairs(source, max_pairs, columns.expr, columns.calc);
+  if (read.error) return Problem(read.error->message);
   return columns;
 }
 
@@ -460,7 +439,7 @@ std::variant<TTableColumns, TTableError> ReadTable(TByteSource& source, TInputFo
 
 std::variant<TTableColumns, TTableError> ReadColumns(TByteSource& source, TInputFormat format,
                                                      const TTableOptions& options, std::int32_t max_pairs) {
-  if (format == TInputFormat::Pairs) return ReadPairs(source, max_pairs);
+  if (format == TInputFormat::Pairs) return ReadPairColumns(source, max_pairs);
   return ReadTable(source, format, options, max_pairs);
 }
 

@@ -38,7 +38,10 @@ std::string_view TTokenReader::NextToken(std::size_t max_length) {
   // walk would make them.
   const auto* const bytes = reinterpret_cast<const unsigned char*>(buffer_.data());
   std::size_t position = position_;
-  while (position < length_ && bytes[position] <= kLastSeparator && bytes[position] != kEndOfFile) ++position;
+  while (position < length_ && bytes[position] <= kLastSeparator && bytes[position] != kEndOfFile) {
+    line_feeds_ += bytes[position] == kLineFeed;
+    ++position;
+  }
   position_ = position;
   if (position < length_ && bytes[position] > kLastSeparator) {
     const std::size_t start = position;
@@ -55,6 +58,7 @@ std::string_view TTokenReader::NextToken(std::size_t max_length) {
 std::string_view TTokenReader::NextTokenByByte(std::size_t max_length) {
   int byte = Peek();
   while (byte >= 0 && byte <= kLastSeparator) {
+    line_feeds_ += byte == kLineFeed;
     Take();
     byte = Peek();
   }
@@ -72,7 +76,10 @@ void TTokenReader::SkipLine() {
     const char byte = buffer_[position_];
     if (byte == kEndOfFile) break;
     ++position_;
-    if (byte == kLineFeed) return;
+    if (byte == kLineFeed) {
+      ++line_feeds_;
+      return;
+    }
   }
   SkipLineByByte();
 }
@@ -80,7 +87,10 @@ void TTokenReader::SkipLine() {
 void TTokenReader::SkipLineByByte() {
   for (int byte = Peek(); byte >= 0; byte = Peek()) {
     Take();
-    if (byte == kLineFeed) return;
+    if (byte == kLineFeed) {
+      ++line_feeds_;
+      return;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "data/ByteSource.h"
@@ -29,7 +30,14 @@ class TTokenReader {
   // The bytes read from the source and not yet taken (they may hold a byte
   // 26); a caller may parse them in place and take what it used.
   std::string_view Buffered() const { return std::string_view(buffer_.data() + position_, length_ - position_); }
-  void TakeBuffered(std::size_t count) { position_ += count; }
+  // Takes `count` bytes of them, `line_feeds` of which are line feeds.
+  void TakeBuffered(std::size_t count, std::int64_t line_feeds) {
+    position_ += count;
+    line_feeds_ += line_feeds;
+  }
+  // The 1-based line of the next byte not yet taken: the line feeds taken
+  // so far, plus one.
+  std::int64_t Line() const { return line_feeds_ + 1; }
   // The errno of the first failed read, or 0.
   int ErrorCode() const { return error_code_; }
   // The input has ended (at its end, a byte 26 or a failed read): every
@@ -61,6 +69,7 @@ class TTokenReader {
   std::array<char, kLongestToken> token_{};
   std::size_t position_ = 0;
   std::size_t length_ = 0;
+  std::int64_t line_feeds_ = 0;  // taken so far
   bool ended_ = false;
   int error_code_ = 0;
 };
