@@ -96,10 +96,10 @@ bool SavePlot(const TTextWindow& window, const std::string& target, std::FILE* e
 
 // The figure of the run just completed on `file`, drawn and written.
 bool SaveFigure(const TOptions& options, const std::string& file, std::FILE* errors) {
-  const std::string& target = *options.figure_file;
+  const std::string& target = *options.outputs.figure_file;
   const TFigureFormat format = FigureFormatOf(target).value_or(TFigureFormat::Svg);
   const int side = DefaultFigureSide(format);
-  const TFigureSize size = options.figure_size.value_or(TFigureSize{side, side});
+  const TFigureSize size = options.outputs.figure_size.value_or(TFigureSize{side, side});
   TFigureInput input = FigureInputOfRun(file);
   input.width = size.width;
   input.height = size.height;
@@ -137,7 +137,7 @@ std::string WriteReport(const std::string& file, const std::optional<std::vector
 }
 
 void PrintHeader(const TOptions& options, std::size_t index, std::FILE* out) {
-  if (options.json || options.files.size() < 2) return;
+  if (options.outputs.json || options.files.size() < 2) return;
   if (index > 0) std::fputc('\n', out);
   std::fprintf(out, "==> %s <==\n", options.files[index].c_str());
 }
@@ -146,23 +146,23 @@ void PrintHeader(const TOptions& options, std::size_t index, std::FILE* out) {
 
 int RunFiles(const TOptions& options, std::FILE* out, std::FILE* errors) {
   std::optional<std::vector<double>> training;
-  if (options.train_file) {
-    TTrainingValues read =
-        ReadTrainingFile(*options.train_file, FormatOf(options, *options.train_file), options.table, options.max_pairs);
+  if (options.report.train_file) {
+    TTrainingValues read = ReadTrainingFile(*options.report.train_file, FormatOf(options, *options.report.train_file),
+                                            options.input.table, options.input.max_pairs);
     if (!read.values) {
-      std::fprintf(errors, "velmora-stats: %s: %s\n", options.train_file->c_str(), read.problem.c_str());
+      std::fprintf(errors, "velmora-stats: %s: %s\n", options.report.train_file->c_str(), read.problem.c_str());
       return kExitFailed;
     }
     training = std::move(read.values);
   }
-  SetCapacity(options.max_pairs);
-  TTextWindow window(options.json ? nullptr : out, errors, options.plot_file.has_value());
+  SetCapacity(options.input.max_pairs);
+  TTextWindow window(options.outputs.json ? nullptr : out, errors, options.outputs.plot_file.has_value());
   SetWindow(window);
   bool all_completed = true;
   for (std::size_t i = 0; i < options.files.size(); ++i) {
     const std::string& file = options.files[i];
     const TInputFormat format = FormatOf(options, file);
-    SetInputFormat(format, options.table);
+    SetInputFormat(format, options.input.table);
     PrintHeader(options, i, out);
     const bool completed = RunOne(window, file);
     all_completed = completed && all_completed;
@@ -170,10 +170,11 @@ int RunFiles(const TOptions& options, std::FILE* out, std::FILE* errors) {
     // The report runs once the data file was read, also after a later stage
     // failed.
     std::optional<std::string> report;
-    if (options.report && RunResults.loaded) report = WriteReport(file, training, options.json, out, errors);
-    if (options.json) {
+    if (options.report.enabled && RunResults.loaded)
+      report = WriteReport(file, training, options.outputs.json, out, errors);
+    if (options.outputs.json) {
       TRunValues values = CollectValues(file, window.Problem());
-      values.has_report = options.report;
+      values.has_report = options.report.enabled;
       values.report = report;
       values.format = FormatName(format);
       if (format == TInputFormat::Pairs) values.skipped = 0;
@@ -183,19 +184,19 @@ int RunFiles(const TOptions& options, std::FILE* out, std::FILE* errors) {
     std::fflush(out);
     // The plot is written once its stages have drawn, also after a later
     // failure; the data set once it has been read, whatever followed.
-    if (options.plot_file && RunResults.plot_begun) {
-      all_completed = SavePlot(window, *options.plot_file, errors) && all_completed;
+    if (options.outputs.plot_file && RunResults.plot_begun) {
+      all_completed = SavePlot(window, *options.outputs.plot_file, errors) && all_completed;
     }
-    if (options.save_as_file && RunResults.loaded) {
-      const bool saved = SaveDataSet(*options.save_as_file, errors);
+    if (options.outputs.save_as_file && RunResults.loaded) {
+      const bool saved = SaveDataSet(*options.outputs.save_as_file, errors);
       if (saved) ReportRoundedValues(file, errors);
       all_completed = saved && all_completed;
     }
-    if (options.save_as_exact_file && RunResults.loaded) {
-      all_completed = SaveExactDataSet(*options.save_as_exact_file, errors) && all_completed;
+    if (options.outputs.save_as_exact_file && RunResults.loaded) {
+      all_completed = SaveExactDataSet(*options.outputs.save_as_exact_file, errors) && all_completed;
     }
     // The figure shows the whole run's results: only a completed run has one.
-    if (options.figure_file && completed) {
+    if (options.outputs.figure_file && completed) {
       all_completed = SaveFigure(options, file, errors) && all_completed;
     }
   }
@@ -217,7 +218,7 @@ int Main(int argc, char* argv[], std::FILE* out, std::FILE* errors) {
       return kExitUsage;
     case TCommand::Run:
       SetDecimalSeparator(RegionalDecimalSeparator());
-      return RunFiles(parsed.options, out, errors);
+      return RunFiles(parsed.request, out, errors);
   }
   return kExitCompleted;
 }

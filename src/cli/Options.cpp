@@ -95,18 +95,18 @@ std::optional<TParsed> ColumnOption(const char* option, const char* text, std::o
 }
 
 // A table option given with --format pairs, if any.
-const char* TableOptionFor(const TOptions& options, bool delimiter_given) {
-  if (options.table.expr) return "--expr";
-  if (options.table.calc) return "--calc";
+const char* TableOptionFor(const TRunRequest& options, bool delimiter_given) {
+  if (options.input.table.expr) return "--expr";
+  if (options.input.table.calc) return "--calc";
   if (delimiter_given) return "--delimiter";
-  if (options.table.decimal_comma) return "--decimal-comma";
-  if (!options.table.header) return "--no-header";
+  if (options.input.table.decimal_comma) return "--decimal-comma";
+  if (!options.input.table.header) return "--no-header";
   return nullptr;
 }
 
 // The checks that concern the table options together.
-std::optional<TParsed> CheckTableOptions(const TOptions& options) {
-  const TTableOptions& table = options.table;
+std::optional<TParsed> CheckTableOptions(const TRunRequest& options) {
+  const TTableOptions& table = options.input.table;
   if (table.expr.has_value() != table.calc.has_value()) {
     return UsageError(table.expr ? "--expr needs --calc too" : "--calc needs --expr too");
   }
@@ -118,7 +118,7 @@ std::optional<TParsed> CheckTableOptions(const TOptions& options) {
       }
     }
   }
-  if (options.format == TInputFormat::Pairs) {
+  if (options.input.format == TInputFormat::Pairs) {
     if (const char* option = TableOptionFor(options, table.delimiter.has_value())) {
       return UsageError(std::string(option) + " applies to csv and tsv tables, not to --format pairs");
     }
@@ -144,15 +144,9 @@ std::optional<TFigureSize> ParseFigureSize(const std::string& text) {
   return TFigureSize{*width, *height};
 }
 
-TInputFormat FormatOf(const TOptions& options, const std::string& file) {
-  if (options.format) return *options.format;
-  if (file == "-") return TInputFormat::Pairs;
-  return FormatFromName(file);
-}
-
 TParsed ParseArguments(int argc, char* argv[]) {
   TParsed parsed;
-  TOptions& options = parsed.options;
+  TRunRequest& options = parsed.request;
   optind = 0;  // full re-initialisation, so that the parser can run more than once
   opterr = 0;
   for (;;) {
@@ -160,41 +154,41 @@ TParsed ParseArguments(int argc, char* argv[]) {
     if (id == -1) break;
     switch (id) {
       case kJson:
-        options.json = true;
+        options.outputs.json = true;
         break;
       case kPlot:
-        options.plot_file = optarg;
+        options.outputs.plot_file = optarg;
         break;
       case kSaveAs:
-        options.save_as_file = optarg;
+        options.outputs.save_as_file = optarg;
         break;
       case kSaveAsExact:
-        options.save_as_exact_file = optarg;
+        options.outputs.save_as_exact_file = optarg;
         break;
       case kFormat:
-        options.format = FormatFromText(optarg);
-        if (!options.format)
+        options.input.format = FormatFromText(optarg);
+        if (!options.input.format)
           return UsageError("invalid --format value '" + std::string(optarg) + "' (pairs, csv or tsv)");
         break;
       case kExpr:
-        if (std::optional<TParsed> error = ColumnOption("--expr", optarg, options.table.expr)) return *error;
+        if (std::optional<TParsed> error = ColumnOption("--expr", optarg, options.input.table.expr)) return *error;
         break;
       case kCalc:
-        if (std::optional<TParsed> error = ColumnOption("--calc", optarg, options.table.calc)) return *error;
+        if (std::optional<TParsed> error = ColumnOption("--calc", optarg, options.input.table.calc)) return *error;
         break;
       case kDelimiter: {
         const std::string text = optarg;
         if (text.size() != 1 || text[0] == '"' || text[0] == '\r' || text[0] == '\n') {
           return UsageError("invalid --delimiter value '" + text + "' (one byte, not a quote or a line end)");
         }
-        options.table.delimiter = text[0];
+        options.input.table.delimiter = text[0];
         break;
       }
       case kDecimalComma:
-        options.table.decimal_comma = true;
+        options.input.table.decimal_comma = true;
         break;
       case kNoHeader:
-        options.table.header = false;
+        options.input.table.header = false;
         break;
       case kMaxPairs: {
         const std::optional<std::int32_t> value = ParseMaxPairs(optarg);
@@ -202,20 +196,20 @@ TParsed ParseArguments(int argc, char* argv[]) {
           return UsageError("invalid --max-pairs value '" + std::string(optarg) + "' (a whole number from 1 to " +
                             std::to_string(std::numeric_limits<std::int32_t>::max()) + ")");
         }
-        options.max_pairs = *value;
+        options.input.max_pairs = *value;
         break;
       }
       case kReport:
-        options.report = true;
+        options.report.enabled = true;
         break;
       case kTrain:
-        options.train_file = optarg;
+        options.report.train_file = optarg;
         break;
       case kFigure:
         if (!FigureFormatOf(optarg)) {
           return UsageError("--figure FILE must end in .svg, .pdf or .png: '" + std::string(optarg) + "'");
         }
-        options.figure_file = optarg;
+        options.outputs.figure_file = optarg;
         break;
       case kFigureSize: {
         const std::optional<TFigureSize> size = ParseFigureSize(optarg);
@@ -223,7 +217,7 @@ TParsed ParseArguments(int argc, char* argv[]) {
           return UsageError("invalid --figure-size value '" + std::string(optarg) + "' (W or WxH, whole numbers from " +
                             std::to_string(kMinFigureSide) + " to " + std::to_string(kMaxFigureSide) + ")");
         }
-        options.figure_size = size;
+        options.outputs.figure_size = size;
         break;
       }
       case kHelp:
@@ -240,16 +234,16 @@ TParsed ParseArguments(int argc, char* argv[]) {
         return UsageError("unrecognized option '" + OffendingOption(argv) + "'");
     }
   }
-  if (options.train_file && !options.report) return UsageError("--train needs --report");
+  if (options.report.train_file && !options.report.enabled) return UsageError("--train needs --report");
   for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[i]);
   if (options.files.empty()) options.files.emplace_back(kDefaultFile);
   if (options.files.size() > 1) {
-    if (options.plot_file) return UsageError("--plot takes one input file only");
-    if (options.save_as_file) return UsageError("--save-as takes one input file only");
-    if (options.figure_file) return UsageError("--figure takes one input file only");
-    if (options.save_as_exact_file) return UsageError("--save-as-exact takes one input file only");
+    if (options.outputs.plot_file) return UsageError("--plot takes one input file only");
+    if (options.outputs.save_as_file) return UsageError("--save-as takes one input file only");
+    if (options.outputs.figure_file) return UsageError("--figure takes one input file only");
+    if (options.outputs.save_as_exact_file) return UsageError("--save-as-exact takes one input file only");
   }
-  if (options.figure_size && !options.figure_file) return UsageError("--figure-size needs --figure");
+  if (options.outputs.figure_size && !options.outputs.figure_file) return UsageError("--figure-size needs --figure");
   if (std::optional<TParsed> error = CheckTableOptions(options)) return *error;
   return parsed;
 }

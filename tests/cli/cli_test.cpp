@@ -32,20 +32,20 @@ TParsed Parse(std::vector<std::string> args) {
 TEST(ParseArguments, OptionsAndFilesInAnyOrder) {
   const TParsed ok = Parse({"a.txt", "--json", "--max-pairs=25", "-", "--", "--b.txt"});
   ASSERT_EQ(ok.command, TCommand::Run) << ok.error;
-  EXPECT_TRUE(ok.options.json);
-  EXPECT_EQ(ok.options.max_pairs, 25);
-  EXPECT_EQ(ok.options.files, (std::vector<std::string>{"a.txt", "-", "--b.txt"}));
-  EXPECT_FALSE(ok.options.plot_file);
+  EXPECT_TRUE(ok.request.outputs.json);
+  EXPECT_EQ(ok.request.input.max_pairs, 25);
+  EXPECT_EQ(ok.request.files, (std::vector<std::string>{"a.txt", "-", "--b.txt"}));
+  EXPECT_FALSE(ok.request.outputs.plot_file);
 }
 
 TEST(ParseArguments, DefaultsAndSingleFileOutputs) {
   const TParsed parsed = Parse({"--save-as", "out.txt", "--plot", "p.png"});
   ASSERT_EQ(parsed.command, TCommand::Run) << parsed.error;
-  EXPECT_EQ(parsed.options.files, std::vector<std::string>{"ExprCalc.txt"});
-  EXPECT_EQ(parsed.options.max_pairs, 10000000);
-  EXPECT_EQ(parsed.options.plot_file.value_or(""), "p.png");
-  EXPECT_EQ(parsed.options.save_as_file.value_or(""), "out.txt");
-  EXPECT_FALSE(parsed.options.json);
+  EXPECT_EQ(parsed.request.files, std::vector<std::string>{"ExprCalc.txt"});
+  EXPECT_EQ(parsed.request.input.max_pairs, 10000000);
+  EXPECT_EQ(parsed.request.outputs.plot_file.value_or(""), "p.png");
+  EXPECT_EQ(parsed.request.outputs.save_as_file.value_or(""), "out.txt");
+  EXPECT_FALSE(parsed.request.outputs.json);
 }
 
 struct TUsageCase {
@@ -133,23 +133,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParseArguments, ReportAndTraining) {
   const TParsed parsed = Parse({"a.txt", "--train", "t.txt", "b.txt", "--report"});
   ASSERT_EQ(parsed.command, TCommand::Run) << parsed.error;
-  EXPECT_TRUE(parsed.options.report);
-  EXPECT_EQ(parsed.options.train_file.value_or(""), "t.txt");
-  EXPECT_EQ(parsed.options.files, (std::vector<std::string>{"a.txt", "b.txt"}));
-  EXPECT_FALSE(Parse({"a.txt"}).options.report);
+  EXPECT_TRUE(parsed.request.report.enabled);
+  EXPECT_EQ(parsed.request.report.train_file.value_or(""), "t.txt");
+  EXPECT_EQ(parsed.request.files, (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_FALSE(Parse({"a.txt"}).request.report.enabled);
 }
 
 TEST(ParseArguments, FigureAndItsSize) {
   const TParsed parsed = Parse({"--figure", "f.pdf", "--figure-size=640x400", "a.txt"});
   ASSERT_EQ(parsed.command, TCommand::Run) << parsed.error;
-  EXPECT_EQ(parsed.options.figure_file.value_or(""), "f.pdf");
-  EXPECT_EQ(parsed.options.figure_size, (TFigureSize{640, 400}));
+  EXPECT_EQ(parsed.request.outputs.figure_file.value_or(""), "f.pdf");
+  EXPECT_EQ(parsed.request.outputs.figure_size, (TFigureSize{640, 400}));
   EXPECT_EQ(ParseFigureSize("10000"), (TFigureSize{10000, 10000}));
   EXPECT_EQ(ParseFigureSize("100x10000"), (TFigureSize{100, 10000}));
   EXPECT_FALSE(ParseFigureSize("10001"));
   EXPECT_FALSE(ParseFigureSize("640X400"));
   EXPECT_FALSE(ParseFigureSize("640x400x2"));
-  EXPECT_FALSE(Parse({"--figure", "f.svg"}).options.figure_size);
+  EXPECT_FALSE(Parse({"--figure", "f.svg"}).request.outputs.figure_size);
 }
 
 TEST(ParseArguments, TableOptions) {
@@ -159,32 +159,32 @@ TEST(ParseArguments, TableOptions) {
   const TParsed ok = Parse(
       {"--expr", " pIC50 ", "--calc=3", "--delimiter", ";", "--decimal-comma", "--save-as-exact", "x.txt", "a.csv"});
   ASSERT_EQ(ok.command, TCommand::Run) << ok.error;
-  EXPECT_EQ(ok.options.table.expr, (TColumnRef{"pIC50", 0}));
-  EXPECT_EQ(ok.options.table.calc, (TColumnRef{"", 3}));
-  EXPECT_EQ(ok.options.table.delimiter, ';');
-  EXPECT_TRUE(ok.options.table.decimal_comma);
-  EXPECT_TRUE(ok.options.table.header);
-  EXPECT_EQ(ok.options.save_as_exact_file.value_or(""), "x.txt");
-  EXPECT_FALSE(ok.options.format);
+  EXPECT_EQ(ok.request.input.table.expr, (TColumnRef{"pIC50", 0}));
+  EXPECT_EQ(ok.request.input.table.calc, (TColumnRef{"", 3}));
+  EXPECT_EQ(ok.request.input.table.delimiter, ';');
+  EXPECT_TRUE(ok.request.input.table.decimal_comma);
+  EXPECT_TRUE(ok.request.input.table.header);
+  EXPECT_EQ(ok.request.outputs.save_as_exact_file.value_or(""), "x.txt");
+  EXPECT_FALSE(ok.request.input.format);
 }
 
 TEST(ParseArguments, FormatFromOptionOrName) {
   const TParsed by_name = Parse({"a.csv", "b.TSV", "c.tab", "d.txt", "e.csv.txt", "-", "csv"});
   ASSERT_EQ(by_name.command, TCommand::Run) << by_name.error;
   std::vector<TInputFormat> formats;
-  for (const std::string& file : by_name.options.files) formats.push_back(FormatOf(by_name.options, file));
+  for (const std::string& file : by_name.request.files) formats.push_back(FormatOf(by_name.request, file));
   using enum TInputFormat;
   EXPECT_EQ(formats, (std::vector<TInputFormat>{Csv, Tsv, Tsv, Pairs, Pairs, Pairs, Pairs}));
   const TParsed forced = Parse({"--format", "tsv", "a.csv", "-"});
   ASSERT_EQ(forced.command, TCommand::Run) << forced.error;
-  EXPECT_EQ(FormatOf(forced.options, "a.csv"), Tsv);
-  EXPECT_EQ(FormatOf(forced.options, "-"), Tsv);
+  EXPECT_EQ(FormatOf(forced.request, "a.csv"), Tsv);
+  EXPECT_EQ(FormatOf(forced.request, "-"), Tsv);
 }
 
 TEST(ParseArguments, HelpAndVersionWinOverTheRest) {
   EXPECT_EQ(Parse({"a.txt", "--help", "--bogus"}).command, TCommand::Help);
   EXPECT_EQ(Parse({"--version"}).command, TCommand::Version);
-  EXPECT_EQ(Parse({"--max-pairs", "2147483647"}).options.max_pairs, 2147483647);
+  EXPECT_EQ(Parse({"--max-pairs", "2147483647"}).request.input.max_pairs, 2147483647);
 }
 
 // The shortest text that reads back to the same double, as the JSON lines
@@ -308,10 +308,10 @@ TEST(RunFiles, EachFileDrawsOnASurfaceOfItsOwn) {
   std::FILE* sink = std::fopen("/dev/null", "w");
   TOptions options;
   options.files = {VELMORA_CLI_FIXTURES "/pairs1500.txt", VELMORA_CLI_FIXTURES "/four.txt"};
-  options.plot_file = folder.PathOf("after.png");
+  options.outputs.plot_file = folder.PathOf("after.png");
   EXPECT_EQ(RunFiles(options, sink, sink), kExitCompleted);
   options.files = {VELMORA_CLI_FIXTURES "/four.txt"};
-  options.plot_file = folder.PathOf("alone.png");
+  options.outputs.plot_file = folder.PathOf("alone.png");
   EXPECT_EQ(RunFiles(options, sink, sink), kExitCompleted);
   std::fclose(sink);
   const std::string alone = Contents(folder.PathOf("alone.png"));

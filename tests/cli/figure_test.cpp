@@ -87,7 +87,7 @@ TEST(FigureLegend, HoldsTheTextsThePrintedRunShows) {
     SetDecimalSeparator(separator);
     const std::string file = kFixtures + "/four.txt";
     TOptions options = OneFile(file);
-    options.report = true;
+    options.report.enabled = true;
     const TRun run = RunCompanion(options);
     ASSERT_EQ(run.status, kExitCompleted);
     // The window's block less the range notice, which the legend leaves out,
@@ -121,8 +121,8 @@ TEST(FigureAxes, TakeTheirTitlesFromATablesHeader) {
     return std::pair{horizontal, vertical};
   };
   TOptions table = OneFile(kFixtures + "/tables/pandas.csv");
-  table.table.expr = ColumnRefFromText("pIC50");
-  table.table.calc = ColumnRefFromText("pred");
+  table.input.table.expr = ColumnRefFromText("pIC50");
+  table.input.table.calc = ColumnRefFromText("pred");
   const auto [table_x, table_y] = titles(table);
   EXPECT_NE(std::find(table_x.begin(), table_x.end(), "pIC50"), table_x.end());
   EXPECT_EQ(table_y, std::vector<std::string>{"pred"});
@@ -137,9 +137,9 @@ TEST(FigureAxes, TakeTheirTitlesFromATablesHeader) {
 TEST(FigurePng, WhiteBackgroundAndDarkIdentityLine) {
   const support::TTempFolder scratch("figure");
   TOptions options = OneFile(kFixtures + "/four.txt");
-  options.figure_file = scratch.PathOf("four.png");
+  options.outputs.figure_file = scratch.PathOf("four.png");
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
-  const TImage image = DecodePng(support::Contents(*options.figure_file));
+  const TImage image = DecodePng(support::Contents(*options.outputs.figure_file));
   ASSERT_EQ(image.width, 1200);
   ASSERT_EQ(image.height, 1200);
   for (const auto& [x, y] : {std::pair{2, 2}, std::pair{1197, 1197}, std::pair{1197, 2}}) {
@@ -147,7 +147,7 @@ TEST(FigurePng, WhiteBackgroundAndDarkIdentityLine) {
     EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 3 * 255) << x << "," << y;
   }
   // A quarter of the way up the diagonal no pair, tick or legend is near.
-  TFigureInput input = FigureInputOfRun(*options.figure_file);
+  TFigureInput input = FigureInputOfRun(*options.outputs.figure_file);
   input.width = input.height = 1200;
   const TFigure figure = LayoutFigure(input);
   const int x = static_cast<int>(figure.plot.left + figure.plot.width / 4);
@@ -163,10 +163,10 @@ TEST(FigurePng, WhiteBackgroundAndDarkIdentityLine) {
 TEST(FigurePng, SizeInPixels) {
   const support::TTempFolder scratch("figure");
   TOptions options = OneFile(kFixtures + "/four.txt");
-  options.figure_file = scratch.PathOf("wide.PNG");
-  options.figure_size = TFigureSize{640, 400};
+  options.outputs.figure_file = scratch.PathOf("wide.PNG");
+  options.outputs.figure_size = TFigureSize{640, 400};
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
-  const TImage image = DecodePng(support::Contents(*options.figure_file));
+  const TImage image = DecodePng(support::Contents(*options.outputs.figure_file));
   EXPECT_EQ(image.width, 640);
   EXPECT_EQ(image.height, 400);
 }
@@ -185,7 +185,7 @@ TEST(FigureDensity, ThirtyThousandPairsDrawTheKey) {
     }
   }
   TOptions options = OneFile(data);
-  options.figure_file = scratch.PathOf("cloud.png");
+  options.outputs.figure_file = scratch.PathOf("cloud.png");
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
   TFigureInput input = FigureInputOfRun(data);
   input.width = input.height = 1200;
@@ -193,7 +193,7 @@ TEST(FigureDensity, ThirtyThousandPairsDrawTheKey) {
   ASSERT_TRUE(figure.density);
   EXPECT_TRUE(figure.points.empty());
 
-  const TImage image = DecodePng(support::Contents(*options.figure_file));
+  const TImage image = DecodePng(support::Contents(*options.outputs.figure_file));
   ASSERT_EQ(image.width, 1200);
   // The key's bar: the light end of the scale at its top, the dark end at its
   // bottom.
@@ -223,9 +223,9 @@ TEST(FigureSvg, DensityKeepsTheFileSmall) {
     for (int i = 0; i < 50000; ++i) out << (i * 37) % 997 << " " << (i * 53) % 991 << "\n";
   }
   TOptions options = OneFile(data);
-  options.figure_file = scratch.PathOf("many.svg");
+  options.outputs.figure_file = scratch.PathOf("many.svg");
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
-  const std::string svg = support::Contents(*options.figure_file);
+  const std::string svg = support::Contents(*options.outputs.figure_file);
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   EXPECT_LT(svg.size(), 1000000u);
 }

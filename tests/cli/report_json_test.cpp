@@ -88,9 +88,9 @@ std::vector<std::string> Keys(const Json& object) {
 
 TOptions ReportOptions() {
   TOptions options;
-  options.json = true;
-  options.report = true;
-  options.train_file = Fixture("report_train.txt");
+  options.outputs.json = true;
+  options.report.enabled = true;
+  options.report.train_file = Fixture("report_train.txt");
   options.files = {Fixture("report_textbook.txt"), Fixture("report_constant.txt"), Fixture("missing.txt")};
   return options;
 }
@@ -164,7 +164,7 @@ TEST(ReportJson, KeysValuesAndNulls) {
 
 TEST(ReportJson, NoTrainingAndNoReport) {
   TOptions options = ReportOptions();
-  options.train_file.reset();
+  options.report.train_file.reset();
   options.files = {Fixture("report_textbook.txt")};
   const TOutput alone = RunCompanion(options);
   ASSERT_EQ(alone.lines.size(), 1u);
@@ -172,7 +172,7 @@ TEST(ReportJson, NoTrainingAndNoReport) {
   for (const char* key : {"q2_f1", "q2_f3", "mae_judgement"}) EXPECT_TRUE(report[key].is_null()) << key;
   EXPECT_EQ(alone.errors, "");  // an absent training set is no fault
 
-  options.report = false;
+  options.report.enabled = false;
   const TOutput plain = RunCompanion(options);
   ASSERT_EQ(plain.lines.size(), 1u);
   EXPECT_FALSE(plain.lines[0].contains("report"));
@@ -183,8 +183,8 @@ TEST(ReportJson, NoTrainingAndNoReport) {
 // report keeps the unshifted measures.
 TEST(ReportJson, OffsetCostsNoDigits) {
   TOptions options;
-  options.json = true;
-  options.report = true;
+  options.outputs.json = true;
+  options.report.enabled = true;
   options.files = {SharedFixture("report_binary40.txt"), SharedFixture("report_binary40_shifted.txt")};
   const TOutput output = RunCompanion(options);
   EXPECT_EQ(output.status, kExitCompleted);

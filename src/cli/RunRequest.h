@@ -1,0 +1,64 @@
+#pragma once
+// What one velmora-stats command asks for, as plain data grouped by feature:
+// the files, how to read them, which outputs to write, the report. The
+// options fill it; the run loop reads only this.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/TableFormat.h"
+
+namespace velmora::cli {
+
+inline constexpr std::int32_t kDefaultMaxPairs = 10000000;
+inline constexpr const char* kDefaultFile = "ExprCalc.txt";
+
+// The figure's width and height: points for SVG and PDF, pixels for PNG.
+struct TFigureSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const TFigureSize&) const = default;
+};
+inline constexpr int kMinFigureSide = 100;
+inline constexpr int kMaxFigureSide = 10000;
+
+// How every file is read.
+struct TInputRequest {
+  std::optional<TInputFormat> format;         // --format; else from each name
+  TTableOptions table;                        // --expr, --calc, --delimiter, --decimal-comma, --no-header
+  std::int32_t max_pairs = kDefaultMaxPairs;  // --max-pairs
+};
+
+// What is written besides the texts; the files are for a run of one FILE.
+struct TOutputRequest {
+  bool json = false;                              // --json: JSON lines instead of the texts
+  std::optional<std::string> plot_file;           // --plot PNG
+  std::optional<std::string> save_as_file;        // --save-as FILE
+  std::optional<std::string> save_as_exact_file;  // --save-as-exact FILE
+  std::optional<std::string> figure_file;         // --figure FILE (.svg, .pdf or .png)
+  std::optional<TFigureSize> figure_size;         // --figure-size W[xH]
+};
+
+// The external-validation report.
+struct TReportRequest {
+  bool enabled = false;                   // --report
+  std::optional<std::string> train_file;  // --train FILE
+};
+
+struct TRunRequest {
+  std::vector<std::string> files;  // never empty: the default file when none is given
+  TInputRequest input;
+  TOutputRequest outputs;
+  TReportRequest report;
+};
+
+// The name the run loop knew the request by.
+using TOptions = TRunRequest;
+
+// The format `file` is read in: --format, else the one its name implies
+// ("-" is the pairs format).
+TInputFormat FormatOf(const TRunRequest& request, const std::string& file);
+
+}  // namespace velmora::cli
