@@ -10,10 +10,17 @@
 //                      the double range stored into a double
 // They are inline: the statistics call them several times per pair.
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
 #include "numeric/Failure.h"
+
+// The rules round each step as the x87 extended type does; a long double of
+// another width would give other digits.
+static_assert(LDBL_MANT_DIG == 64,
+              "Velmora's exact rules need x87 extended precision: long double must be the 80-bit type with a 64-bit "
+              "significand (x86 or x86-64 with GCC or Clang)");
 
 namespace velmora {
 
