@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or the folder given as $1).
+# Configures and builds one of the CMakePresets.json configurations: normal
+# (build/, the default), sanitize (build-sanitize/) or fuzz (build-fuzz/).
+# usage: build.sh [PRESET] [CMAKE_CONFIGURE_ARG ...]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build}"
+preset="${1:-normal}"
 shift || true
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cd "$root"
+cmake --preset "$preset" "$@" >/dev/null
+cmake --build --preset "$preset" -j"$(nproc)"
