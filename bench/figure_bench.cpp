@@ -44,7 +44,7 @@ TFigureInput Input(double side) {
 
 void FigureLayout(benchmark::State& state) {
   const TFigureInput input = Input(480);
-  for (auto _ : state) benchmark::DoNotOptimize(LayoutFigure(input));
+  for (auto _ : state) benchmark::DoNotOptimize(LayoutFigure(input, NominalMeasure()));
 }
 BENCHMARK(FigureLayout)->Unit(benchmark::kMillisecond);
 
@@ -53,7 +53,7 @@ void Figure(benchmark::State& state, TFigureFormat format, double side) {
   const TFigureInput input = Input(side);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const TRendered rendered = RenderFigure(LayoutFigure(input), format, "1970-01-01T00:00:00Z");
+    const TRendered rendered = RenderFigure(input, format, "1970-01-01T00:00:00Z");
     if (rendered.problem) state.SkipWithError(rendered.problem->c_str());
     bytes = rendered.bytes.size();
   }

@@ -103,8 +103,7 @@ bool SaveFigure(const TOptions& options, const std::string& file, std::FILE* err
   TFigureInput input = FigureInputOfRun(file);
   input.width = size.width;
   input.height = size.height;
-  const TRendered rendered =
-      RenderFigureInModule(LayoutFigure(input), format, PdfDate(std::getenv("SOURCE_DATE_EPOCH")));
+  const TRendered rendered = RenderFigureInModule(input, format, PdfDate(std::getenv("SOURCE_DATE_EPOCH")));
   if (rendered.problem) {
     ReportOutputProblem(errors, target, *rendered.problem);
     return false;

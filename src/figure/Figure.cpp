@@ -31,7 +31,7 @@ constexpr double kGap = 4;
 constexpr double kEdge = 8;
 constexpr double kKeyWidth = 12;
 // Of the font size: the height of digits and capitals, the ascent of a line,
-// and the advance of an average character, for placing texts unmeasured.
+// and the advance of an average character (the nominal width).
 constexpr double kCapHeight = 0.73;
 constexpr double kAscent = 0.76;
 constexpr double kCharWidth = 0.62;
@@ -65,7 +65,7 @@ Ext InSteps(Ext v, int m, int e) { return e >= 0 ? v / (m * Pow10(e)) : v * Pow1
 
 Ext TickValue(std::int64_t q, int e) { return e >= 0 ? q * Pow10(e) : q / Pow10(-e); }
 
-std::size_t CodePoints(const std::string& text) {
+std::size_t CodePoints(std::string_view text) {
   return static_cast<std::size_t>(
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
@@ -152,9 +152,12 @@ TLegendEntry SplitEntry(const std::string& text) {
   return {text, Trim(std::string_view(text).substr(0, equals)), "= " + Trim(std::string_view(text).substr(equals + 1))};
 }
 
-double EstimatedWidth(const std::string& text, double size) {
-  return static_cast<double>(CodePoints(text)) * kCharWidth * size;
-}
+class TNominal final : public TTextMeasure {
+ public:
+  double Advance(std::string_view text, double size, bool) const override {
+    return static_cast<double>(CodePoints(text)) * kCharWidth * size;
+  }
+};
 
 // The range both axes share: the union of the columns' ranges, widened by 5 %
 // of its width on each side (by 5 % of the value, or 1 around zero, when
@@ -231,17 +234,40 @@ std::optional<TSegment> LeastSquaresSegment(const TFigureInput& input, Ext lo, E
   return TSegment{at(t0), at(t1)};
 }
 
-TBox LegendEstimate(const TLegend& legend) {
+// The legend's box at (0, 0) by the widths `measure` gives its texts, and the
+// width of its label column.
+TBox LegendSize(const TLegend& legend, const TTextMeasure& measure, double& label_width) {
   double label = 0, value = 0, key = 0;
   for (const TLegendEntry& entry : legend.entries) {
-    label = std::max(label, EstimatedWidth(entry.label, legend.size));
-    value = std::max(value, EstimatedWidth(entry.value, legend.size));
+    label = std::max(label, measure.Advance(entry.label, legend.size, false));
+    value = std::max(value, measure.Advance(entry.value, legend.size, false));
   }
-  for (const std::string& text : legend.line_keys) key = std::max(key, EstimatedWidth(text, legend.size));
+  for (const std::string& text : legend.line_keys) key = std::max(key, measure.Advance(text, legend.size, false));
+  label_width = label;
   const double width =
       std::max(label + legend.column_gap + value, legend.sample_length + legend.column_gap + key) + 2 * legend.padding;
   const double lines = static_cast<double>(legend.entries.size() + legend.line_keys.size());
   return {0, 0, width, lines * legend.line_height + 2 * legend.padding};
+}
+
+// The measured box in its corner, and its lines: each line's capitals sit in
+// the middle of its slot.
+void PlaceLegend(TLegend& legend, const TTextMeasure& measure) {
+  double label = 0;
+  TBox& box = legend.box;
+  box = LegendSize(legend, measure, label);
+  box.left = legend.corner == TCorner::TopLeft ? legend.anchor.x : legend.anchor.x - box.width;
+  box.top = legend.corner == TCorner::TopLeft ? legend.anchor.y : legend.anchor.y - box.height;
+  const double cap = kCapHeight * legend.size;
+  legend.text_left = box.left + legend.padding;
+  legend.value_left = legend.text_left + label + legend.column_gap;
+  legend.key_left = legend.text_left + legend.sample_length + legend.column_gap;
+  const std::size_t lines = legend.entries.size() + legend.line_keys.size();
+  for (std::size_t line = 0; line < lines; ++line) {
+    legend.baselines.push_back(box.top + legend.padding + static_cast<double>(line) * legend.line_height +
+                               (legend.line_height + cap) / 2);
+  }
+  for (std::size_t k = legend.entries.size(); k < lines; ++k) legend.sample_y.push_back(legend.baselines[k] - cap / 2);
 }
 
 bool Inside(const TXY& p, const TBox& box) {
@@ -383,7 +409,13 @@ TFigureInput FigureInputOfRun(const std::string& file) {
   return input;
 }
 
-TFigure LayoutFigure(const TFigureInput& input) {
+const TTextMeasure& NominalMeasure() {
+  static const TNominal nominal;
+  return nominal;
+}
+
+TFigure LayoutFigure(const TFigureInput& input, const TTextMeasure& measure) {
+  const TTextMeasure& nominal = NominalMeasure();
   TFigure figure;
   figure.width = input.width;
   figure.height = input.height;
@@ -408,10 +440,10 @@ TFigure LayoutFigure(const TFigureInput& input) {
   // the title above, and the colour key on the right in the density form.
   double label_width = 0;
   for (const TTick& tick : figure.ticks)
-    label_width = std::max(label_width, EstimatedWidth(tick.label, kTickLabelSize * u));
+    label_width = std::max(label_width, nominal.Advance(tick.label, kTickLabelSize * u, false));
   // The key's labels are powers of ten up to the fullest bin: no more digits
   // than the count of pairs.
-  const double key_label_width = EstimatedWidth(std::to_string(input.expr.size()), kKeyLabelSize * u);
+  const double key_label_width = nominal.Advance(std::to_string(input.expr.size()), kKeyLabelSize * u, false);
   const double axis_title_depth = kAscent * kAxisTitleSize * u;
   const double left = kEdge * u + axis_title_depth + 2 * kGap * u + label_width + kGap * u + figure.tick_length;
   const double bottom =
@@ -462,7 +494,7 @@ TFigure LayoutFigure(const TFigureInput& input) {
   figure.identity = {{plot.left, plot.Bottom()}, {plot.Right(), plot.top}};
   figure.least_squares = LeastSquaresSegment(input, lo, hi, map);
 
-  // The legend, with the estimate of its box that chooses its corner.
+  // The legend, with its nominal box that chooses its corner.
   TLegend& legend = figure.legend;
   for (const std::string& text : input.legend) legend.entries.push_back(SplitEntry(AsUtf8(text)));
   legend.line_keys = {"identity", "least squares"};
@@ -471,7 +503,8 @@ TFigure LayoutFigure(const TFigureInput& input) {
   legend.padding = 6 * u;
   legend.column_gap = 4 * u;
   legend.sample_length = 18 * u;
-  const TBox estimate = LegendEstimate(legend);
+  double nominal_label = 0;
+  const TBox estimate = LegendSize(legend, nominal, nominal_label);
   const TBox top_left{plot.left, plot.top, kEdge * u + estimate.width, kEdge * u + estimate.height};
   const TBox bottom_right{plot.Right() - top_left.width, plot.Bottom() - top_left.height, top_left.width,
                           top_left.height};
@@ -508,6 +541,10 @@ TFigure LayoutFigure(const TFigureInput& input) {
     legend.anchor = {plot.left + kEdge * u, plot.top + kEdge * u};
   }
   if (dense) AddDensity(figure, counts, key_label_width);
+  PlaceLegend(legend, measure);
+  for (TText& text : figure.texts) {
+    if (!text.text.empty()) text.advance = measure.Advance(text.text, text.size, text.bold);
+  }
   return figure;
 }
 

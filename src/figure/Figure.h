@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "results/RunResults.h"
@@ -47,7 +48,7 @@ enum class TAlign { Left, Center, Right };
 
 // A text on one line; `at` is on its baseline (for a vertical text, read
 // bottom to top, on its baseline after the turn), `align` says which end of
-// the text or its middle lies there.
+// the text or its middle lies there; `advance` is its measured width.
 struct TText {
   std::string text;
   TXY at;
@@ -55,6 +56,7 @@ struct TText {
   TAlign align = TAlign::Left;
   bool vertical = false;
   bool bold = false;
+  double advance = 0;
 };
 
 // One nice tick: its value as q·10^e (exact), its text and its distance from
@@ -88,7 +90,8 @@ struct TDensity {
 
 // The legend: the run's texts, each split at its "=" into a label column and
 // a value column, and the keys of the two lines. It sits in one corner of the
-// plot area; `anchor` is that corner of the box.
+// plot area; `anchor` is that corner of the box. The box and the places of
+// its texts and line samples follow from their measured widths.
 struct TLegendEntry {
   std::string text;   // the window's text as the companion prints it
   std::string label;  // before the "=", without the padding
@@ -107,6 +110,12 @@ struct TLegend {
   double padding = 0;      // inside the box
   double column_gap = 0;   // between label and value
   double sample_length = 0;
+  TBox box;
+  double text_left = 0;           // of the labels and the line samples
+  double value_left = 0;          // of the values
+  double key_left = 0;            // of the line keys' texts
+  std::vector<double> baselines;  // of every line: the entries, then the keys
+  std::vector<double> sample_y;   // of each line key's sample
 };
 
 struct TFigureStyle {
@@ -174,6 +183,23 @@ std::string FigureTitle(const std::string& file);
 // the base size.
 TFigureInput FigureInputOfRun(const std::string& file);
 
-TFigure LayoutFigure(const TFigureInput& input);
+// How wide a text is drawn: its advance on one line at font size `size`, in
+// device units. The renderer measures with the fonts it draws with.
+class TTextMeasure {
+ public:
+  virtual double Advance(std::string_view text, double size, bool bold) const = 0;
+
+ protected:
+  ~TTextMeasure() = default;
+};
+
+// The nominal width, from fixed proportions of the font size: 0.62 of it per
+// character. The layout sizes its margins, spaces the horizontal tick labels
+// and chooses the legend's corner by it, so that the plot area does not
+// depend on the fonts; the layout's tests measure with it too.
+const TTextMeasure& NominalMeasure();
+
+// The figure, every drawn text measured once with `measure`.
+TFigure LayoutFigure(const TFigureInput& input, const TTextMeasure& measure);
 
 }  // namespace velmora

@@ -49,17 +49,27 @@ void SelectFont(cairo_t* cr, double size, bool bold) {
   cairo_set_font_size(cr, size);
 }
 
-double Advance(cairo_t* cr, const std::string& text) {
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr, text.c_str(), &extents);
-  return extents.x_advance;
-}
+// The advance of texts in the fonts and font options of the context they are
+// drawn in.
+class TCairoMeasure final : public TTextMeasure {
+ public:
+  explicit TCairoMeasure(cairo_t* cr) : cr_(cr) {}
+  double Advance(std::string_view text, double size, bool bold) const override {
+    SelectFont(cr_, size, bold);
+    const std::string terminated(text);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr_, terminated.c_str(), &extents);
+    return extents.x_advance;
+  }
+
+ private:
+  cairo_t* cr_;
+};
 
 void DrawText(cairo_t* cr, const TText& text) {
   if (text.text.empty()) return;
   SelectFont(cr, text.size, text.bold);
-  const double advance = Advance(cr, text.text);
-  const double shift = text.align == TAlign::Left ? 0 : text.align == TAlign::Center ? advance / 2 : advance;
+  const double shift = text.align == TAlign::Left ? 0 : text.align == TAlign::Center ? text.advance / 2 : text.advance;
   cairo_save(cr);
   cairo_translate(cr, text.at.x, text.at.y);
   if (text.vertical) cairo_rotate(cr, -std::numbers::pi / 2);
@@ -161,58 +171,40 @@ void DrawFrameAndTicks(cairo_t* cr, const TFigure& figure) {
 void DrawLegend(cairo_t* cr, const TFigure& figure) {
   const TLegend& legend = figure.legend;
   SelectFont(cr, legend.size, false);
-  double label = 0, value = 0, key = 0;
-  for (const TLegendEntry& entry : legend.entries) {
-    label = std::max(label, Advance(cr, entry.label));
-    value = std::max(value, Advance(cr, entry.value));
-  }
-  for (const std::string& text : legend.line_keys) key = std::max(key, Advance(cr, text));
-  const double inner = std::max(label + legend.column_gap + value, legend.sample_length + legend.column_gap + key);
-  const double width = inner + 2 * legend.padding;
-  const std::size_t lines = legend.entries.size() + legend.line_keys.size();
-  const double height = static_cast<double>(lines) * legend.line_height + 2 * legend.padding;
-  const double left = legend.corner == TCorner::TopLeft ? legend.anchor.x : legend.anchor.x - width;
-  const double top = legend.corner == TCorner::TopLeft ? legend.anchor.y : legend.anchor.y - height;
-
-  cairo_rectangle(cr, left, top, width, height);
+  const TBox& box = legend.box;
+  cairo_rectangle(cr, box.left, box.top, box.width, box.height);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
   cairo_fill_preserve(cr);
   cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
   cairo_set_line_width(cr, 0.6 * figure.unit);
   cairo_stroke(cr);
 
-  // Each line's capitals sit in the middle of its slot.
-  const double cap = 0.73 * legend.size;
-  const auto baseline = [&](std::size_t line) {
-    return top + legend.padding + static_cast<double>(line) * legend.line_height + (legend.line_height + cap) / 2;
-  };
-  const double x = left + legend.padding;
   std::size_t line = 0;
   for (const TLegendEntry& entry : legend.entries) {
     SetColour(cr, figure.style.ink);
-    cairo_move_to(cr, x, baseline(line));
+    cairo_move_to(cr, legend.text_left, legend.baselines[line]);
     cairo_show_text(cr, entry.label.c_str());
-    cairo_move_to(cr, x + label + legend.column_gap, baseline(line));
+    cairo_move_to(cr, legend.value_left, legend.baselines[line]);
     cairo_show_text(cr, entry.value.c_str());
     ++line;
   }
   for (std::size_t k = 0; k < legend.line_keys.size(); ++k, ++line) {
-    const double y = baseline(line) - cap / 2;
+    const double y = legend.sample_y[k];
     if (k == 0) {
       StyleIdentity(cr, figure);
     } else {
       StyleLeastSquares(cr, figure);
     }
-    Line(cr, {x, y}, {x + legend.sample_length, y});
+    Line(cr, {legend.text_left, y}, {legend.text_left + legend.sample_length, y});
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     SetColour(cr, figure.style.ink);
-    cairo_move_to(cr, x + legend.sample_length + legend.column_gap, baseline(line));
+    cairo_move_to(cr, legend.key_left, legend.baselines[line]);
     cairo_show_text(cr, legend.line_keys[k].c_str());
   }
 }
 
-void Draw(cairo_t* cr, const TFigure& figure) {
+void SetFontOptions(cairo_t* cr) {
   cairo_font_options_t* options = cairo_font_options_create();
   // Unhinted outlines: the same text shapes and widths in every format.
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -220,7 +212,9 @@ void Draw(cairo_t* cr, const TFigure& figure) {
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
+}
 
+void Draw(cairo_t* cr, const TFigure& figure) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   if (figure.density) {
@@ -242,15 +236,15 @@ std::optional<std::string> Problem(cairo_status_t status) {
 
 }  // namespace
 
-TRendered RenderFigure(const TFigure& figure, TFigureFormat format, const std::string& pdf_date) {
+TRendered RenderFigure(const TFigureInput& input, TFigureFormat format, const std::string& pdf_date) {
   TRendered rendered;
   TSurfacePtr surface;
   switch (format) {
     case TFigureFormat::Svg:
-      surface.reset(cairo_svg_surface_create_for_stream(AppendBytes, &rendered.bytes, figure.width, figure.height));
+      surface.reset(cairo_svg_surface_create_for_stream(AppendBytes, &rendered.bytes, input.width, input.height));
       break;
     case TFigureFormat::Pdf:
-      surface.reset(cairo_pdf_surface_create_for_stream(AppendBytes, &rendered.bytes, figure.width, figure.height));
+      surface.reset(cairo_pdf_surface_create_for_stream(AppendBytes, &rendered.bytes, input.width, input.height));
       // Without dates Cairo writes the current time, and the same figure
       // would never give the same bytes twice.
       cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, pdf_date.c_str());
@@ -258,8 +252,8 @@ TRendered RenderFigure(const TFigure& figure, TFigureFormat format, const std::s
       cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "velmora-stats");
       break;
     case TFigureFormat::Png:
-      surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(figure.width)),
-                                               static_cast<int>(std::lround(figure.height))));
+      surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(input.width)),
+                                               static_cast<int>(std::lround(input.height))));
       break;
   }
   if (std::optional<std::string> problem = Problem(cairo_surface_status(surface.get()))) {
@@ -267,7 +261,9 @@ TRendered RenderFigure(const TFigure& figure, TFigureFormat format, const std::s
   }
   {
     const TContextPtr cr(cairo_create(surface.get()));
-    Draw(cr.get(), figure);
+    SetFontOptions(cr.get());
+    const TCairoMeasure measure(cr.get());
+    Draw(cr.get(), LayoutFigure(input, measure));
     if (std::optional<std::string> problem = Problem(cairo_status(cr.get()))) return {"", problem};
   }
   if (format == TFigureFormat::Png) {

@@ -1,6 +1,6 @@
 #pragma once
-// The --figure output: draws the figure's layout with Cairo into SVG, PDF or
-// PNG bytes in memory.
+// The --figure output: lays the figure out with the widths of the fonts it is
+// drawn in, and draws it with Cairo into SVG, PDF or PNG bytes in memory.
 
 #include <string>
 
@@ -9,9 +9,9 @@
 
 namespace velmora {
 
-// Renders `figure`; the bytes of the whole file, or the failure message in
-// `problem`. Linked into the figure module (and the tests); velmora-stats
-// reaches it through FigureModule.h.
-TRendered RenderFigure(const TFigure& figure, TFigureFormat format, const std::string& pdf_date);
+// Renders the figure of `input`; the bytes of the whole file, or the failure
+// message in `problem`. Linked into the figure module (and the tests);
+// velmora-stats reaches it through FigureModule.h.
+TRendered RenderFigure(const TFigureInput& input, TFigureFormat format, const std::string& pdf_date);
 
 }  // namespace velmora

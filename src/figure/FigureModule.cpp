@@ -48,12 +48,12 @@ TRenderFigureEntry LoadEntry(std::string& problem) {
 
 }  // namespace
 
-TRendered RenderFigureInModule(const TFigure& figure, TFigureFormat format, const std::string& pdf_date) {
+TRendered RenderFigureInModule(const TFigureInput& input, TFigureFormat format, const std::string& pdf_date) {
   static std::string problem;
   static const TRenderFigureEntry entry = LoadEntry(problem);
   if (entry == nullptr) return {"", problem};
   TRendered rendered;
-  entry(&figure, static_cast<int>(format), &pdf_date, &rendered);
+  entry(&input, static_cast<int>(format), &pdf_date, &rendered);
   return rendered;
 }
 

@@ -11,12 +11,12 @@
 namespace velmora {
 
 // The module's entry point, by the name it exports.
-using TRenderFigureEntry = void (*)(const TFigure* figure, int format, const std::string* pdf_date,
+using TRenderFigureEntry = void (*)(const TFigureInput* input, int format, const std::string* pdf_date,
                                     TRendered* rendered);
 inline constexpr const char* kRenderFigureEntry = "VelmoraRenderFigure";
 
-// Renders `figure` through the module; a module that cannot be loaded is the
-// output's failure.
-TRendered RenderFigureInModule(const TFigure& figure, TFigureFormat format, const std::string& pdf_date);
+// Lays out and renders the figure of `input` through the module; a module
+// that cannot be loaded is the output's failure.
+TRendered RenderFigureInModule(const TFigureInput& input, TFigureFormat format, const std::string& pdf_date);
 
 }  // namespace velmora

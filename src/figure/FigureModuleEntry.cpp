@@ -4,8 +4,8 @@
 #include "FigureCairo.h"
 #include "FigureModule.h"
 
-extern "C" [[gnu::visibility("default")]] void VelmoraRenderFigure(const velmora::TFigure* figure, int format,
+extern "C" [[gnu::visibility("default")]] void VelmoraRenderFigure(const velmora::TFigureInput* input, int format,
                                                                    const std::string* pdf_date,
                                                                    velmora::TRendered* rendered) {
-  *rendered = velmora::RenderFigure(*figure, static_cast<velmora::TFigureFormat>(format), *pdf_date);
+  *rendered = velmora::RenderFigure(*input, static_cast<velmora::TFigureFormat>(format), *pdf_date);
 }

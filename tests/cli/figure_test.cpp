@@ -101,7 +101,7 @@ TEST(FigureLegend, HoldsTheTextsThePrintedRunShows) {
     ASSERT_NE(rmse, lines.end());
     expected.push_back("RMSE " + rmse->substr(rmse->find("= ")));
     std::vector<std::string> legend;
-    for (const TLegendEntry& entry : LayoutFigure(FigureInputOfRun(file)).legend.entries) {
+    for (const TLegendEntry& entry : LayoutFigure(FigureInputOfRun(file), NominalMeasure()).legend.entries) {
       legend.push_back(entry.text);
     }
     EXPECT_EQ(legend, expected) << separator;
@@ -113,7 +113,7 @@ TEST(FigureAxes, TakeTheirTitlesFromATablesHeader) {
   const auto titles = [](const TOptions& options) {
     EXPECT_EQ(RunCompanion(options).status, kExitCompleted);
     std::vector<std::string> vertical, horizontal;
-    for (const TText& text : LayoutFigure(FigureInputOfRun(options.files[0])).texts) {
+    for (const TText& text : LayoutFigure(FigureInputOfRun(options.files[0]), NominalMeasure()).texts) {
       if (text.size > 0 && !text.text.empty() && !std::isdigit(static_cast<unsigned char>(text.text[0]))) {
         (text.vertical ? vertical : horizontal).push_back(text.text);
       }
@@ -149,7 +149,7 @@ TEST(FigurePng, WhiteBackgroundAndDarkIdentityLine) {
   // A quarter of the way up the diagonal no pair, tick or legend is near.
   TFigureInput input = FigureInputOfRun(*options.outputs.figure_file);
   input.width = input.height = 1200;
-  const TFigure figure = LayoutFigure(input);
+  const TFigure figure = LayoutFigure(input, NominalMeasure());
   const int x = static_cast<int>(figure.plot.left + figure.plot.width / 4);
   const int y = static_cast<int>(figure.plot.Bottom() - figure.plot.height / 4);
   int darkest = 3 * 255;
@@ -189,7 +189,7 @@ TEST(FigureDensity, ThirtyThousandPairsDrawTheKey) {
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
   TFigureInput input = FigureInputOfRun(data);
   input.width = input.height = 1200;
-  const TFigure figure = LayoutFigure(input);
+  const TFigure figure = LayoutFigure(input, NominalMeasure());
   ASSERT_TRUE(figure.density);
   EXPECT_TRUE(figure.points.empty());
 

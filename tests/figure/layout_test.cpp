@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Figure.h"
@@ -119,7 +120,7 @@ TFigure FourPairs() {
   input.calc = kCalc;
   input.title = "four.txt";
   input.legend = {"n=4", "R2              = 0.1000"};
-  return LayoutFigure(input);
+  return LayoutFigure(input, NominalMeasure());
 }
 
 TEST(LayoutFigure, SquarePlotAreaInsideTheFigure) {
@@ -183,7 +184,7 @@ TEST(LayoutFigure, LeastSquaresLineClippedWhereItLeavesTheSquare) {
   TFigureInput input;
   input.expr = expr;
   input.calc = calc;
-  const TFigure figure = LayoutFigure(input);
+  const TFigure figure = LayoutFigure(input, NominalMeasure());
   ASSERT_TRUE(figure.least_squares);
   const TBox& p = figure.plot;
   EXPECT_NEAR(figure.least_squares->from.x, p.left + 2.2 / 6.6 * p.width, 1e-9);
@@ -212,7 +213,7 @@ TEST(LayoutFigure, WideLabelsOnEverySecondTickAcrossOnly) {
   TFigureInput input;
   input.expr = expr;
   input.calc = calc;
-  const TFigure figure = LayoutFigure(input);
+  const TFigure figure = LayoutFigure(input, NominalMeasure());
   ASSERT_EQ(Labels(figure.ticks), (std::vector<std::string>{"12345671", "12345672", "12345673", "12345674", "12345675",
                                                             "12345676", "12345677"}));
   std::vector<std::string> across, up;
@@ -249,7 +250,94 @@ TEST(LayoutFigure, LegendMovesToTheEmptyCorner) {
   TFigureInput input;
   input.expr = expr;
   input.calc = calc;
-  EXPECT_EQ(LayoutFigure(input).legend.corner, TCorner::BottomRight);
+  EXPECT_EQ(LayoutFigure(input, NominalMeasure()).legend.corner, TCorner::BottomRight);
+}
+
+// Widths by the byte, regular or bold, unlike the nominal ones.
+class TByteMeasure final : public TTextMeasure {
+ public:
+  explicit TByteMeasure(double regular, double bold) : regular_(regular), bold_(bold) {}
+  double Advance(std::string_view text, double, bool bold) const override {
+    return static_cast<double>(text.size()) * (bold ? bold_ : regular_);
+  }
+
+ private:
+  double regular_, bold_;
+};
+
+TEST(LayoutFigure, DrawnTextsAndLegendTakeTheMeasuredWidths) {
+  TFigureInput input;
+  input.expr = kExpr;
+  input.calc = kCalc;
+  input.title = "four.txt";
+  input.legend = {"n=4", "R2              = 0.1000"};
+  const TFigure figure = LayoutFigure(input, TByteMeasure(5, 7));
+  // The title is bold: 8 bytes of 7; "expr" 4 of 5.
+  ASSERT_GE(figure.texts.size(), 2u);
+  EXPECT_EQ(figure.texts[0].advance, 56);
+  EXPECT_EQ(figure.texts[1].advance, 20);
+  // Labels "n", "R2" (widest 10), values "= 4", "= 0.1000" (widest 40), keys
+  // "identity", "least squares" (widest 65): max(10 + 4 + 40, 18 + 4 + 65)
+  // plus 6 on each side; four lines of 13 plus 6 above and below.
+  const TLegend& legend = figure.legend;
+  ASSERT_EQ(legend.corner, TCorner::TopLeft);
+  EXPECT_EQ(legend.box.left, legend.anchor.x);
+  EXPECT_EQ(legend.box.top, legend.anchor.y);
+  EXPECT_EQ(legend.box.width, 99);
+  EXPECT_EQ(legend.box.height, 64);
+  EXPECT_EQ(legend.text_left, legend.box.left + 6);
+  EXPECT_EQ(legend.value_left, legend.text_left + 14);
+  EXPECT_EQ(legend.key_left, legend.text_left + 22);
+  // Capitals of 0.73 · 9.5 = 6.935 in the middle of each 13-unit slot: the
+  // first baseline 6 + (13 + 6.935) / 2 below the top; the samples at half
+  // the capitals' height above their keys' baselines.
+  ASSERT_EQ(legend.baselines.size(), 4u);
+  for (std::size_t line = 0; line < 4; ++line) {
+    EXPECT_NEAR(legend.baselines[line], legend.box.top + 15.9675 + 13.0 * line, 1e-12) << line;
+  }
+  ASSERT_EQ(legend.sample_y.size(), 2u);
+  EXPECT_NEAR(legend.sample_y[0], legend.baselines[2] - 3.4675, 1e-12);
+  EXPECT_NEAR(legend.sample_y[1], legend.baselines[3] - 3.4675, 1e-12);
+}
+
+TEST(LayoutFigure, MeasuredLegendInTheLowerRightCorner) {
+  std::vector<double> expr, calc;
+  for (int i = 0; i < 20; ++i) {
+    expr.push_back(i * 0.01);
+    calc.push_back(1 - i * 0.01);
+  }
+  expr.push_back(1);
+  calc.push_back(0.9);
+  TFigureInput input;
+  input.expr = expr;
+  input.calc = calc;
+  const TFigure figure = LayoutFigure(input, TByteMeasure(5, 5));
+  // No entries: the keys alone, 18 + 4 + 65 wide plus 12; two lines of 13
+  // plus 12; the box's far corner 8 inside the plot's.
+  const TLegend& legend = figure.legend;
+  ASSERT_EQ(legend.corner, TCorner::BottomRight);
+  EXPECT_EQ(legend.box.width, 99);
+  EXPECT_EQ(legend.box.height, 38);
+  EXPECT_DOUBLE_EQ(legend.box.Right(), figure.plot.Right() - 8);
+  EXPECT_DOUBLE_EQ(legend.box.Bottom(), figure.plot.Bottom() - 8);
+}
+
+TEST(LayoutFigure, MarginsAndCornerByTheNominalWidths) {
+  // Far wider measured texts move neither the plot area nor the legend.
+  TFigureInput input;
+  input.expr = kExpr;
+  input.calc = kCalc;
+  input.legend = {"n=4", "R2              = 0.1000"};
+  const TFigure nominal = LayoutFigure(input, NominalMeasure());
+  const TFigure wide = LayoutFigure(input, TByteMeasure(40, 40));
+  EXPECT_EQ(wide.plot.left, nominal.plot.left);
+  EXPECT_EQ(wide.plot.top, nominal.plot.top);
+  EXPECT_EQ(wide.plot.width, nominal.plot.width);
+  EXPECT_EQ(wide.legend.corner, nominal.legend.corner);
+  EXPECT_EQ(wide.legend.anchor, nominal.legend.anchor);
+  // The nominal width: 0.62 of the size per character: "−0.5" has four code
+  // points in six bytes.
+  EXPECT_DOUBLE_EQ(NominalMeasure().Advance("\u22120.5", 10, false), 4 * 6.2);
 }
 
 TEST(LayoutFigure, SizeScalesEveryLength) {
@@ -257,7 +345,7 @@ TEST(LayoutFigure, SizeScalesEveryLength) {
   input.expr = kExpr;
   input.calc = kCalc;
   input.width = input.height = 1200;
-  const TFigure large = LayoutFigure(input);
+  const TFigure large = LayoutFigure(input, NominalMeasure());
   const TFigure base = FourPairs();
   EXPECT_DOUBLE_EQ(large.unit, 2.5);
   EXPECT_NEAR(large.plot.width, 2.5 * base.plot.width, 1e-9);
@@ -270,7 +358,7 @@ TEST(LayoutFigure, WideFigureCentresTheSquare) {
   input.calc = kCalc;
   input.width = 800;
   input.height = 480;
-  const TFigure figure = LayoutFigure(input);
+  const TFigure figure = LayoutFigure(input, NominalMeasure());
   EXPECT_DOUBLE_EQ(figure.plot.width, figure.plot.height);
   EXPECT_DOUBLE_EQ(figure.plot.width, FourPairs().plot.width);
   EXPECT_GT(figure.plot.left, 200);
@@ -285,7 +373,7 @@ TEST(LayoutFigure, DensityAboveTheThreshold) {
   TFigureInput input;
   input.expr = column;
   input.calc = column;
-  const TFigure figure = LayoutFigure(input);
+  const TFigure figure = LayoutFigure(input, NominalMeasure());
   ASSERT_TRUE(figure.density);
   EXPECT_TRUE(figure.points.empty());
   const TDensity& density = *figure.density;
@@ -316,7 +404,7 @@ TEST(LayoutFigure, DensityCountsEveryPair) {
   TFigureInput input;
   input.expr = expr;
   input.calc = calc;
-  const TFigure figure = LayoutFigure(input);
+  const TFigure figure = LayoutFigure(input, NominalMeasure());
   ASSERT_TRUE(figure.density);
   std::int64_t total = 0;
   for (const TDensityCell& cell : figure.density->cells) total += cell.count;
@@ -330,7 +418,7 @@ TEST(LayoutFigure, PointsAtTheThreshold) {
   TFigureInput input;
   input.expr = column;
   input.calc = calc;
-  const TFigure figure = LayoutFigure(input);
+  const TFigure figure = LayoutFigure(input, NominalMeasure());
   EXPECT_FALSE(figure.density);
   EXPECT_EQ(figure.points.size(), kDensityThreshold);
 }
