@@ -1,8 +1,11 @@
-// The entry point of the figure module, the shared object velmora-stats
-// loads for --figure: the Cairo renderer behind one C-named function.
+// The entry points of the figure module, the shared object velmora-stats
+// loads for --figure: its version, and the Cairo renderer behind one C-named
+// function.
 
 #include "FigureCairo.h"
 #include "FigureModule.h"
+
+extern "C" [[gnu::visibility("default")]] int VelmoraFigureModuleVersion() { return velmora::kFigureModuleVersion; }
 
 extern "C" [[gnu::visibility("default")]] void VelmoraRenderFigure(const velmora::TFigureInput* input, int format,
                                                                    const std::string* pdf_date,
