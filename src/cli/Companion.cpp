@@ -24,6 +24,7 @@
 #include "results/RunResults.h"
 #include "text/NumberText.h"
 #include "text/RegionalSeparator.h"
+#include "text/ResultTexts.h"
 #include "window/DecimalSeparator.h"
 #include "window/RunPolicy.h"
 
@@ -100,7 +101,7 @@ bool SaveFigure(const TOptions& options, const std::string& file, std::FILE* err
   const TFigureFormat format = FigureFormatOf(target).value_or(TFigureFormat::Svg);
   const int side = DefaultFigureSide(format);
   const TFigureSize size = options.outputs.figure_size.value_or(TFigureSize{side, side});
-  TFigureInput input = FigureInputOfRun(file);
+  TFigureInput input = FigureInputOfRun(file, RunResults, ExprColumn(), CalcColumn(), DecimalSeparator());
   input.width = size.width;
   input.height = size.height;
   const TRendered rendered = RenderFigureInModule(input, format, PdfDate(std::getenv("SOURCE_DATE_EPOCH")));
@@ -220,6 +221,27 @@ int Main(int argc, char* argv[], std::FILE* out, std::FILE* errors) {
       return RunFiles(parsed.request, out, errors);
   }
   return kExitCompleted;
+}
+
+TFigureInput FigureInputOfRun(const std::string& file, const TRunResults& results, std::span<const double> expr,
+                              std::span<const double> calc, char separator) {
+  TFigureInput input;
+  input.expr = expr;
+  input.calc = calc;
+  input.title = FigureTitle(file);
+  // A table's header names the axes; a pairs file has none.
+  if (results.expr_column) input.expr_title = *results.expr_column;
+  if (results.calc_column) input.calc_title = *results.calc_column;
+  if (results.n) input.legend.push_back(CountText(*results.n));
+  if (results.r) input.legend.push_back(R2Text(*results.r, separator));
+  if (results.ccc) input.legend.push_back(CCCText(*results.ccc, separator));
+  if (results.iic) input.legend.push_back(IICText(*results.iic, separator));
+  if (results.rm2_expr_on_calc && results.rm2_calc_on_expr) {
+    input.legend.push_back(RmSquaredText(*results.rm2_expr_on_calc, *results.rm2_calc_on_expr, separator));
+  }
+  input.rmse = Rmse(expr, calc);
+  input.separator = separator;
+  return input;
 }
 
 }  // namespace velmora::cli

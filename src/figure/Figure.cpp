@@ -4,17 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "data/ExprCalcData.h"
-#include "data/LoadData.h"
 #include "numeric/Checked.h"
-#include "report/Report.h"
-#include "stats/Correlation.h"
-#include "stats/Iic.h"
-#include "stats/RmSquared.h"
 #include "text/NumberText.h"
-#include "text/ResultTexts.h"
 #include "text/Utf8.h"
-#include "window/DecimalSeparator.h"
 
 namespace velmora {
 
@@ -374,18 +366,9 @@ std::vector<TTick> NiceTicks(long double lo, long double hi, char separator, std
   return ticks;
 }
 
-std::vector<std::string> LegendTexts(const TRunResults& results, std::span<const double> expr,
-                                     std::span<const double> calc) {
-  std::vector<std::string> texts;
-  if (results.n) texts.push_back(CountText(*results.n));
-  if (results.r) texts.push_back(R2Text(*results.r, DecimalSeparator()));
-  if (results.ccc) texts.push_back(CCCText(*results.ccc, DecimalSeparator()));
-  if (results.iic) texts.push_back(IICText(*results.iic, DecimalSeparator()));
-  if (results.rm2_expr_on_calc && results.rm2_calc_on_expr) {
-    texts.push_back(RmSquaredText(*results.rm2_expr_on_calc, *results.rm2_calc_on_expr, DecimalSeparator()));
-  }
-  if (const std::optional<double> rmse = Rmse(expr, calc))
-    texts.push_back("RMSE = " + FormatResult(*rmse, 4, DecimalSeparator()));
+std::vector<std::string> LegendTexts(const TFigureInput& input) {
+  std::vector<std::string> texts = input.legend;
+  if (input.rmse) texts.push_back("RMSE = " + FormatResult(*input.rmse, 4, input.separator));
   return texts;
 }
 
@@ -394,19 +377,6 @@ std::string FigureTitle(const std::string& file) {
   const std::size_t slash = file.find_last_of('/');
   const std::string name = slash == std::string::npos || slash + 1 == file.size() ? file : file.substr(slash + 1);
   return AsUtf8(name);
-}
-
-TFigureInput FigureInputOfRun(const std::string& file) {
-  TFigureInput input;
-  input.expr = ExprColumn();
-  input.calc = CalcColumn();
-  input.title = FigureTitle(file);
-  // A table's header names the axes; a pairs file has none.
-  if (RunResults.expr_column) input.expr_title = *RunResults.expr_column;
-  if (RunResults.calc_column) input.calc_title = *RunResults.calc_column;
-  input.legend = LegendTexts(RunResults, input.expr, input.calc);
-  input.separator = DecimalSeparator();
-  return input;
 }
 
 const TTextMeasure& NominalMeasure() {
@@ -496,7 +466,7 @@ TFigure LayoutFigure(const TFigureInput& input, const TTextMeasure& measure) {
 
   // The legend, with its nominal box that chooses its corner.
   TLegend& legend = figure.legend;
-  for (const std::string& text : input.legend) legend.entries.push_back(SplitEntry(AsUtf8(text)));
+  for (const std::string& text : LegendTexts(input)) legend.entries.push_back(SplitEntry(AsUtf8(text)));
   legend.line_keys = {"identity", "least squares"};
   legend.size = kLegendSize * u;
   legend.line_height = 13 * u;

@@ -12,8 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "results/RunResults.h"
-
 namespace velmora {
 
 // Above this many pairs the points become a density of square bins.
@@ -150,7 +148,10 @@ struct TFigureInput {
   std::string title;
   std::string expr_title = "expr";
   std::string calc_title = "calc";
-  std::vector<std::string> legend;  // the run's texts in the companion's order
+  // The window's texts of the run in the companion's order (the count and
+  // the results that ran), then the report's RMSE of the columns, if any.
+  std::vector<std::string> legend;
+  std::optional<double> rmse;
   double width = kFigureBaseSize, height = kFigureBaseSize;
   char separator = '.';
 };
@@ -167,21 +168,13 @@ struct TFigureInput {
 // range is empty or not finite.
 std::vector<TTick> NiceTicks(long double lo, long double hi, char separator, std::string* offset = nullptr);
 
-// The texts of the legend from the run's results: the count and the four
-// result texts, each exactly as the window shows it (the fields that are empty
-// are left out), then "RMSE = " and the report's RMSE of the columns with 4
-// decimals, as the report prints it.
-std::vector<std::string> LegendTexts(const TRunResults& results, std::span<const double> expr,
-                                     std::span<const double> calc);
+// The texts of the legend: the input's texts, then "RMSE = " and its RMSE
+// with 4 decimals and its separator, as the report prints it.
+std::vector<std::string> LegendTexts(const TFigureInput& input);
 
 // The title for an input named `file` as given: its last path component;
 // "-" is standard input. Bytes that are not UTF-8 become U+FFFD.
 std::string FigureTitle(const std::string& file);
-
-// The input for the run just ended on `file` (as the user named it): the
-// data set's columns, the legend of its results, the separator of the texts,
-// the base size.
-TFigureInput FigureInputOfRun(const std::string& file);
 
 // How wide a text is drawn: its advance on one line at font size `size`, in
 // device units. The renderer measures with the fonts it draws with.

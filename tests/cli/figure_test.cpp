@@ -20,6 +20,8 @@
 #include "FileContents.h"
 #include "Options.h"
 #include "TempFolder.h"
+#include "data/ExprCalcData.h"
+#include "results/RunResults.h"
 #include "text/NumberText.h"
 #include "window/DecimalSeparator.h"
 
@@ -76,6 +78,11 @@ TImage DecodePng(const std::string& bytes) {
   return decoded;
 }
 
+// The figure's input from what the companion's last run left.
+TFigureInput InputOfLastRun(const std::string& file) {
+  return FigureInputOfRun(file, RunResults, ExprColumn(), CalcColumn(), DecimalSeparator());
+}
+
 TOptions OneFile(const std::string& file) {
   TOptions options;
   options.files = {file};
@@ -101,7 +108,7 @@ TEST(FigureLegend, HoldsTheTextsThePrintedRunShows) {
     ASSERT_NE(rmse, lines.end());
     expected.push_back("RMSE " + rmse->substr(rmse->find("= ")));
     std::vector<std::string> legend;
-    for (const TLegendEntry& entry : LayoutFigure(FigureInputOfRun(file), NominalMeasure()).legend.entries) {
+    for (const TLegendEntry& entry : LayoutFigure(InputOfLastRun(file), NominalMeasure()).legend.entries) {
       legend.push_back(entry.text);
     }
     EXPECT_EQ(legend, expected) << separator;
@@ -113,7 +120,7 @@ TEST(FigureAxes, TakeTheirTitlesFromATablesHeader) {
   const auto titles = [](const TOptions& options) {
     EXPECT_EQ(RunCompanion(options).status, kExitCompleted);
     std::vector<std::string> vertical, horizontal;
-    for (const TText& text : LayoutFigure(FigureInputOfRun(options.files[0]), NominalMeasure()).texts) {
+    for (const TText& text : LayoutFigure(InputOfLastRun(options.files[0]), NominalMeasure()).texts) {
       if (text.size > 0 && !text.text.empty() && !std::isdigit(static_cast<unsigned char>(text.text[0]))) {
         (text.vertical ? vertical : horizontal).push_back(text.text);
       }
@@ -147,7 +154,7 @@ TEST(FigurePng, WhiteBackgroundAndDarkIdentityLine) {
     EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 3 * 255) << x << "," << y;
   }
   // A quarter of the way up the diagonal no pair, tick or legend is near.
-  TFigureInput input = FigureInputOfRun(*options.outputs.figure_file);
+  TFigureInput input = InputOfLastRun(*options.outputs.figure_file);
   input.width = input.height = 1200;
   const TFigure figure = LayoutFigure(input, NominalMeasure());
   const int x = static_cast<int>(figure.plot.left + figure.plot.width / 4);
@@ -187,7 +194,7 @@ TEST(FigureDensity, ThirtyThousandPairsDrawTheKey) {
   TOptions options = OneFile(data);
   options.outputs.figure_file = scratch.PathOf("cloud.png");
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
-  TFigureInput input = FigureInputOfRun(data);
+  TFigureInput input = InputOfLastRun(data);
   input.width = input.height = 1200;
   const TFigure figure = LayoutFigure(input, NominalMeasure());
   ASSERT_TRUE(figure.density);
@@ -228,6 +235,21 @@ TEST(FigureSvg, DensityKeepsTheFileSmall) {
   const std::string svg = support::Contents(*options.outputs.figure_file);
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   EXPECT_LT(svg.size(), 1000000u);
+}
+
+// The fixture of the companion's tests: expr 1 2 3 4, calc 3 1 5 3.
+const std::vector<double> kExpr = {1, 2, 3, 4};
+const std::vector<double> kCalc = {3, 1, 5, 3};
+
+TEST(LegendTexts, TheWindowTextsOfTheFieldsThatRanAndTheRmse) {
+  TRunResults results;
+  results.n = 4;
+  results.r = 0.5;
+  results.ccc = 0.25;
+  // Errors 2, −1, 2, −1: RMSE = sqrt(10 / 4) = 1.58113883…
+  EXPECT_EQ(LegendTexts(FigureInputOfRun("four.txt", results, kExpr, kCalc, '.')),
+            (std::vector<std::string>{"n=4", "R2              = 0.2500", "CCC            = 0.2500", "RMSE = 1.5811"}));
+  EXPECT_EQ(LegendTexts(FigureInputOfRun("empty.txt", TRunResults{}, {}, {}, '.')), std::vector<std::string>{});
 }
 
 TEST(PdfDate, FromSourceDateEpochOrFixed) {

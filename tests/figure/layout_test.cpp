@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "Figure.h"
-#include "results/RunResults.h"
 
 namespace velmora {
 namespace {
@@ -423,15 +422,14 @@ TEST(LayoutFigure, PointsAtTheThreshold) {
   EXPECT_EQ(figure.points.size(), kDensityThreshold);
 }
 
-TEST(LegendTexts, TheWindowTextsOfTheFieldsThatRanAndTheRmse) {
-  TRunResults results;
-  results.n = 4;
-  results.r = 0.5;
-  results.ccc = 0.25;
-  // Errors 2, −1, 2, −1: RMSE = sqrt(10 / 4) = 1.58113883…
-  EXPECT_EQ(LegendTexts(results, kExpr, kCalc),
-            (std::vector<std::string>{"n=4", "R2              = 0.2500", "CCC            = 0.2500", "RMSE = 1.5811"}));
-  EXPECT_EQ(LegendTexts(TRunResults{}, {}, {}), std::vector<std::string>{});
+TEST(LegendTexts, TheRunsTextsThenTheRmseWithTheSeparator) {
+  TFigureInput input;
+  input.legend = {"n=4", "R2              = 0.2500"};
+  EXPECT_EQ(LegendTexts(input), input.legend);
+  // sqrt(10 / 4) = 1.58113883…
+  input.rmse = 1.5811388300841898;
+  input.separator = ',';
+  EXPECT_EQ(LegendTexts(input), (std::vector<std::string>{"n=4", "R2              = 0.2500", "RMSE = 1,5811"}));
 }
 
 TEST(FigureTitle, LastComponentOfTheName) {
