@@ -1,0 +1,90 @@
+// The speed of the pure analysis: one call on 1000 pairs, and the pattern of a
+// bootstrap, many calls on different 1000-pair index sets of one larger data
+// set, each set gathered into two small columns first.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "analysis/Analysis.h"
+
+namespace {
+
+using namespace velmora;
+
+constexpr std::size_t kPairs = 1000;
+constexpr std::size_t kDataSetPairs = 100000;
+constexpr std::size_t kSubColumns = 10000;
+
+struct TColumns {
+  std::vector<double> expr, calc;
+};
+
+// `pairs` noisy pairs with four decimals, as a data file holds them: expr in
+// -3..9, calc near it.
+TColumns Pairs(std::size_t pairs) {
+  std::mt19937_64 engine(11);
+  std::uniform_real_distribution<double> expr(-3.0, 9.0);
+  std::normal_distribution<double> error(0.0, 0.7);
+  TColumns columns;
+  columns.expr.reserve(pairs);
+  columns.calc.reserve(pairs);
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const double x = expr(engine);
+    columns.expr.push_back(std::round(x * 1e4) / 1e4);
+    columns.calc.push_back(std::round((x + error(engine)) * 1e4) / 1e4);
+  }
+  return columns;
+}
+
+// A run that fails part way measures less than the whole analysis.
+bool RunsThrough(const TColumns& columns) { return !Analyse(columns.expr, columns.calc).Failure().has_value(); }
+
+void BM_Analyse1000Pairs(benchmark::State& state) {
+  const TColumns columns = Pairs(kPairs);
+  if (!RunsThrough(columns)) return state.SkipWithError("the analysis stops on the benchmark's pairs");
+  for (auto _ : state) {
+    TAgreement agreement = Analyse(columns.expr, columns.calc);
+    benchmark::DoNotOptimize(agreement);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPairs));
+}
+BENCHMARK(BM_Analyse1000Pairs)->Unit(benchmark::kMicrosecond);
+
+// Each iteration: 10^4 index sets drawn with replacement, gathered into two
+// columns and analysed. The index sets are drawn before the timing.
+void BM_Analyse10000SubColumns(benchmark::State& state) {
+  const TColumns data = Pairs(kDataSetPairs);
+  std::mt19937_64 engine(23);
+  std::uniform_int_distribution<std::uint32_t> pick(0, kDataSetPairs - 1);
+  std::vector<std::uint32_t> indices(kSubColumns * kPairs);
+  for (auto& index : indices) index = pick(engine);
+
+  TColumns sample;
+  sample.expr.resize(kPairs);
+  sample.calc.resize(kPairs);
+  std::size_t failures = 0;
+  for (auto _ : state) {
+    for (std::size_t set = 0; set < kSubColumns; ++set) {
+      const std::uint32_t* index = indices.data() + set * kPairs;
+      for (std::size_t i = 0; i < kPairs; ++i) {
+        sample.expr[i] = data.expr[index[i]];
+        sample.calc[i] = data.calc[index[i]];
+      }
+      const TAgreement agreement = Analyse(sample.expr, sample.calc);
+      failures += agreement.Failure().has_value();
+      benchmark::DoNotOptimize(agreement);
+    }
+  }
+  if (failures != 0) state.SkipWithError("the analysis stops on some index sets");
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSubColumns));
+}
+BENCHMARK(BM_Analyse10000SubColumns)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
