@@ -127,7 +127,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "invalid --delimiter value '\"' (one byte, not a quote or a line end)"},
         TUsageCase{"TableOptionForPairs",
                    {"--format", "pairs", "--no-header", "a.csv"},
-                   "--no-header applies to csv and tsv tables, not to --format pairs"}),
+                   "--no-header applies to csv and tsv tables, not to --format pairs"},
+        // Which problem wins when there are several: the first bad argument,
+        // then the report's check, the outputs', the columns', the input's.
+        TUsageCase{"UnknownBeforeHelp", {"--bogus", "--help"}, "unrecognized option '--bogus'"},
+        TUsageCase{"ValueBeforeChecks",
+                   {"--train", "t", "--max-pairs", "0"},
+                   "invalid --max-pairs value '0' (a whole number from 1 to 2147483647)"},
+        TUsageCase{"ReportBeforeOutputs", {"--plot", "p", "--train", "t", "a", "b"}, "--train needs --report"},
+        TUsageCase{"OneFileBeforeFigureSize",
+                   {"--figure-size", "200", "--plot", "p", "a", "b"},
+                   "--plot takes one input file only"},
+        TUsageCase{"FigureBeforeSaveAsExact",
+                   {"--save-as-exact", "x", "--figure", "f.svg", "a", "b"},
+                   "--figure takes one input file only"},
+        TUsageCase{
+            "OutputsBeforeColumns", {"--expr", "x", "--save-as", "s", "a", "b"}, "--save-as takes one input file only"},
+        TUsageCase{"ColumnsBeforePairs", {"--format", "pairs", "--expr", "1", "a"}, "--expr needs --calc too"},
+        TUsageCase{"HeaderNameBeforePairs",
+                   {"--format", "pairs", "--no-header", "--expr", "x", "--calc", "2", "a"},
+                   "--expr 'x' names a column by its header, but --no-header says there is none"}),
     [](const ::testing::TestParamInfo<TUsageCase>& info) { return info.param.name; });
 
 TEST(ParseArguments, ReportAndTraining) {

@@ -1,0 +1,114 @@
+// How the files are read: their format, the table's delimiter, decimal mark
+// and header, and the most pairs a file may hold.
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "options/Features.h"
+
+namespace velmora::cli::options {
+
+namespace {
+
+// A count of pairs: decimal digits only, 1 to 2147483647.
+std::optional<std::int32_t> ParseMaxPairs(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
+  return value;
+}
+
+// A table option given with --format pairs, if any; the column options first.
+const char* TableOptionGiven(const TTableOptions& table) {
+  if (table.expr) return "--expr";
+  if (table.calc) return "--calc";
+  if (table.delimiter) return "--delimiter";
+  if (table.decimal_comma) return "--decimal-comma";
+  if (!table.header) return "--no-header";
+  return nullptr;
+}
+
+std::optional<std::string> Check(const TRunRequest& request) {
+  const TTableOptions& table = request.input.table;
+  if (request.input.format == TInputFormat::Pairs) {
+    if (const char* option = TableOptionGiven(table)) {
+      return std::string(option) + " applies to csv and tsv tables, not to --format pairs";
+    }
+  }
+  if (table.decimal_comma) {
+    for (const std::string& file : request.files) {
+      const TInputFormat format = FormatOf(request, file);
+      if (format != TInputFormat::Pairs && DelimiterOf(format, table) == ',') {
+        return "--decimal-comma needs a delimiter other than ',' (such as --delimiter ';')";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+constexpr TOptionRow kRows[] = {
+    {.name = "format",
+     .argument = "F",
+     .help = "read every FILE as pairs, csv or tsv, whatever its name",
+     .help_place = {THelpSection::Tables, 10},
+     .usage_place = {TUsageLine::Tables, 10, "[--format pairs|csv|tsv]"},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       parsed.request.input.format = FormatFromText(value);
+       if (!parsed.request.input.format)
+         return "invalid --format value '" + std::string(value) + "' (pairs, csv or tsv)";
+       return std::nullopt;
+     }},
+    {.name = "delimiter",
+     .argument = "C",
+     .help = "the byte between the fields of a table (default ',' for CSV)",
+     .help_place = {THelpSection::Tables, 40},
+     .usage_place = {TUsageLine::Tables, 30, "[--delimiter C]"},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       const std::string text = value;
+       if (text.size() != 1 || text[0] == '"' || text[0] == '\r' || text[0] == '\n') {
+         return "invalid --delimiter value '" + text + "' (one byte, not a quote or a line end)";
+       }
+       parsed.request.input.table.delimiter = text[0];
+       return std::nullopt;
+     }},
+    {.name = "decimal-comma",
+     .argument = kNoValue,
+     .help = "read 1,25 as 1.25 (with a delimiter other than ',')",
+     .help_place = {THelpSection::Tables, 50},
+     .usage_place = {TUsageLine::Tables, 40, "[--decimal-comma]"},
+     .store = [](TParsed& parsed, const char*) -> std::optional<std::string> {
+       parsed.request.input.table.decimal_comma = true;
+       return std::nullopt;
+     }},
+    {.name = "no-header",
+     .argument = kNoValue,
+     .help = "the first row holds values, not column names",
+     .help_place = {THelpSection::Tables, 60},
+     .usage_place = {TUsageLine::Tables, 50, "[--no-header]"},
+     .store = [](TParsed& parsed, const char*) -> std::optional<std::string> {
+       parsed.request.input.table.header = false;
+       return std::nullopt;
+     }},
+    {.name = "max-pairs",
+     .argument = "M",
+     .help = "refuse a file holding more than M pairs (default 10000000)",
+     .help_place = {THelpSection::Options, 70},
+     .usage_place = {TUsageLine::First, 50, "[--max-pairs M]"},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       const std::optional<std::int32_t> count = ParseMaxPairs(value);
+       if (!count) {
+         return "invalid --max-pairs value '" + std::string(value) + "' (a whole number from 1 to " +
+                std::to_string(std::numeric_limits<std::int32_t>::max()) + ")";
+       }
+       parsed.request.input.max_pairs = *count;
+       return std::nullopt;
+     }},
+};
+
+}  // namespace
+
+TFeature InputFeature() { return {kRows, Check}; }
+
+}  // namespace velmora::cli::options

@@ -1,0 +1,122 @@
+// What a run writes besides its texts: JSON lines, the plot square, the data
+// set in two forms, and the figure with its size.
+
+#include <charconv>
+
+#include "FigureFormat.h"
+#include "options/Features.h"
+
+namespace velmora::cli {
+
+namespace {
+
+std::optional<int> ParseSide(std::string_view text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value < kMinFigureSide || value > kMaxFigureSide) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<TFigureSize> ParseFigureSize(const std::string& text) {
+  const std::size_t x = text.find('x');
+  const std::optional<int> width = ParseSide(std::string_view(text).substr(0, x));
+  const std::optional<int> height = x == std::string::npos ? width : ParseSide(std::string_view(text).substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return TFigureSize{*width, *height};
+}
+
+namespace options {
+
+namespace {
+
+// The files written for one input; several inputs would overwrite them.
+std::optional<std::string> Check(const TRunRequest& request) {
+  const TOutputRequest& outputs = request.outputs;
+  if (request.files.size() > 1) {
+    if (outputs.plot_file) return "--plot takes one input file only";
+    if (outputs.save_as_file) return "--save-as takes one input file only";
+    if (outputs.figure_file) return "--figure takes one input file only";
+    if (outputs.save_as_exact_file) return "--save-as-exact takes one input file only";
+  }
+  if (outputs.figure_size && !outputs.figure_file) return "--figure-size needs --figure";
+  return std::nullopt;
+}
+
+constexpr TOptionRow kRows[] = {
+    {.name = "json",
+     .argument = kNoValue,
+     .help = "one JSON object per file and line instead of the texts",
+     .help_place = {THelpSection::Options, 10},
+     .usage_place = {TUsageLine::First, 10, "[--json]"},
+     .store = [](TParsed& parsed, const char*) -> std::optional<std::string> {
+       parsed.request.outputs.json = true;
+       return std::nullopt;
+     }},
+    {.name = "plot",
+     .argument = "PNG",
+     .help = "write the plot square (255 x 255 pixels) as a PNG; one FILE only",
+     .help_place = {THelpSection::Options, 20},
+     .usage_place = {TUsageLine::First, 20, "[--plot PNG]"},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       parsed.request.outputs.plot_file = value;
+       return std::nullopt;
+     }},
+    {.name = "save-as",
+     .argument = "FILE",
+     .help = "write the data set, once read, in the fixed-width form (3 decimals);\n"
+             "one FILE only",
+     .help_place = {THelpSection::Options, 30},
+     .usage_place = {TUsageLine::First, 30, "[--save-as FILE]"},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       parsed.request.outputs.save_as_file = value;
+       return std::nullopt;
+     }},
+    {.name = "save-as-exact",
+     .argument = "FILE",
+     .help = "write the data set, once read, as a data file whose values read\n"
+             "back to the same doubles; one FILE only",
+     .help_place = {.section = THelpSection::Options, .rank = 40, .below_name = true},
+     .usage_place = {TUsageLine::Tables, 60, "[--save-as-exact FILE]"},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       parsed.request.outputs.save_as_exact_file = value;
+       return std::nullopt;
+     }},
+    {.name = "figure",
+     .argument = "FILE",
+     .help = "write the parity figure for a paper, when the run completed: SVG,\n"
+             "PDF or PNG by the extension of FILE; one FILE only",
+     .help_place = {THelpSection::Options, 50},
+     .usage_place = {TUsageLine::First, 40, "[--figure FILE [--figure-size W[xH]]]"},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       if (!FigureFormatOf(value)) return "--figure FILE must end in .svg, .pdf or .png: '" + std::string(value) + "'";
+       parsed.request.outputs.figure_file = value;
+       return std::nullopt;
+     }},
+    {.name = "figure-size",
+     .argument = "W[xH]",
+     .help = "its size: points for SVG and PDF (default 480), pixels for\n"
+             "PNG (default 1200); W alone gives a square",
+     .help_place = {THelpSection::Options, 60},
+     .usage_place = {TUsageLine::First, 40, ""},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       const std::optional<TFigureSize> size = ParseFigureSize(value);
+       if (!size) {
+         return "invalid --figure-size value '" + std::string(value) + "' (W or WxH, whole numbers from " +
+                std::to_string(kMinFigureSide) + " to " + std::to_string(kMaxFigureSide) + ")";
+       }
+       parsed.request.outputs.figure_size = size;
+       return std::nullopt;
+     }},
+};
+
+}  // namespace
+
+TFeature OutputsFeature() { return {kRows, Check}; }
+
+}  // namespace options
+
+}  // namespace velmora::cli
