@@ -1,9 +1,7 @@
 #include "TrainingData.h"
 
 #include <cstring>
-#include <variant>
 
-#include "data/InputFile.h"
 #include "data/TableReader.h"
 #include "numeric/Failure.h"
 
@@ -11,16 +9,12 @@ namespace velmora::cli {
 
 TTrainingValues ReadTrainingFile(const std::string& file, TInputFormat format, const TTableOptions& options,
                                  std::int32_t max_pairs) {
-  TOpenedInput opened = OpenInputFile(file, TInputRule::Companion);
-  if (!opened.source) return {std::nullopt, std::strerror(opened.error)};
-  std::variant<TTableColumns, TTableError> read = ReadColumns(*opened.source, format, options, max_pairs);
-  if (const int error_code = opened.source->Close(); error_code != 0 && read.index() == 0) {
-    return {std::nullopt, ErrorBoxText(SystemErrorMessage(error_code))};
+  TTableRead read = ReadColumns(file, format, options, max_pairs);
+  if (read.error) {
+    if (read.error->system_error != 0) return {std::nullopt, std::strerror(read.error->system_error)};
+    return {std::nullopt, ErrorBoxText(read.error->message)};
   }
-  if (const TTableError* problem = std::get_if<TTableError>(&read)) {
-    return {std::nullopt, ErrorBoxText(problem->message)};
-  }
-  return {std::move(std::get<TTableColumns>(read).expr), ""};
+  return {std::move(read.columns.expr), ""};
 }
 
 }  // namespace velmora::cli

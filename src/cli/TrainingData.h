@@ -18,7 +18,7 @@ struct TTrainingValues {
 };
 
 // Reads the file in `format` with the data file's column options. A file that
-// cannot be opened is reported in the system's words; a problem of its
+// cannot be opened or read is reported in the system's words; a problem of its
 // contents as the data file's would be. "-" reads standard input.
 TTrainingValues ReadTrainingFile(const std::string& file, TInputFormat format, const TTableOptions& options,
                                  std::int32_t max_pairs);

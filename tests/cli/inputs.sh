@@ -73,6 +73,17 @@ else
   check unreadable 1 "" "velmora-stats: locked.txt: Permission denied"
 fi
 
+# A failed read, of a data file or of a training file: the same words.
+status=0
+"$stats" /proc/self/mem >out 2>err || status=$?
+check "read failure" 1 "" "velmora-stats: /proc/self/mem: Input/output error"
+status=0
+"$stats" --report --train /proc/self/mem four.txt >out 2>err || status=$?
+check "training read failure" 1 "" "velmora-stats: /proc/self/mem: Input/output error"
+status=0
+"$stats" --report --train folder four.txt >out 2>err || status=$?
+check "training directory" 1 "" "velmora-stats: folder: Is a directory"
+
 # The JSON error field holds the bare text; the next file still runs.
 status=0
 "$stats" --json missing.txt scale.txt >out 2>err || status=$?

@@ -6,18 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "ChunkSource.h"
 #include "DataSetState.h"
 #include "Recorder.h"
 #include "TempFolder.h"
 #include "data/ExprCalcData.h"
 #include "data/LoadData.h"
 #include "data/NumberSyntax.h"
+#include "data/ReadError.h"
 #include "data/TableReader.h"
+#include "numeric/Failure.h"
 #include "results/RunResults.h"
 
 namespace velmora {
@@ -50,9 +53,8 @@ TTableOptions Columns(const char* expr, const char* calc) {
   return options;
 }
 
-std::variant<TTableColumns, TTableError> Read(const std::string& bytes, const TTableOptions& options = {},
-                                              TInputFormat format = TInputFormat::Csv, std::size_t step = 65536,
-                                              std::int32_t max_pairs = 1000) {
+TTableRead Read(const std::string& bytes, const TTableOptions& options = {}, TInputFormat format = TInputFormat::Csv,
+                std::size_t step = 65536, std::int32_t max_pairs = 1000) {
   TDribbleSource source(bytes, step);
   return ReadTable(source, format, options, max_pairs);
 }
@@ -75,8 +77,8 @@ TEST_P(GoodTables, ReadAsWholeAndByteByByte) {
   const TGoodCase& c = GetParam();
   for (std::size_t step : {std::size_t{65536}, std::size_t{1}, std::size_t{2}}) {
     const auto result = Read(c.bytes, c.options, c.format, step);
-    ASSERT_TRUE(std::holds_alternative<TTableColumns>(result)) << std::get<TTableError>(result).message;
-    const TTableColumns& columns = std::get<TTableColumns>(result);
+    ASSERT_FALSE(result.error) << result.error->message;
+    const TTableColumns& columns = result.columns;
     EXPECT_EQ(columns.expr, c.expr) << "step " << step;
     EXPECT_EQ(columns.calc, c.calc) << "step " << step;
     EXPECT_EQ(columns.expr_name, c.expr_name);
@@ -177,8 +179,8 @@ TEST(ReadTable, SameDoublesAsThePairsReader) {
   std::string table = "a,b\n";
   for (const std::string& text : texts) table += text + "," + text + "\n";
   const auto result = Read(table);
-  ASSERT_TRUE(std::holds_alternative<TTableColumns>(result)) << std::get<TTableError>(result).message;
-  const TTableColumns& columns = std::get<TTableColumns>(result);
+  ASSERT_FALSE(result.error) << result.error->message;
+  const TTableColumns& columns = result.columns;
   ASSERT_EQ(columns.expr.size(), texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const double expected = ParseValue(texts[i]).value();
@@ -187,17 +189,87 @@ TEST(ReadTable, SameDoublesAsThePairsReader) {
   }
 }
 
+struct TBadCase {
+  const char* name;
+  std::string bytes;
+  TTableOptions options;
+  TReadError error;
+};
+
+void PrintTo(const TBadCase& c, std::ostream* out) { *out << c.name; }
+
+class BadTables : public ::testing::TestWithParam<TBadCase> {};
+
+// The problem's text, the line on which its record starts and the column
+// with its header name, read whole and byte by byte.
+TEST_P(BadTables, ErrorWithItsPlace) {
+  const TBadCase& c = GetParam();
+  for (std::size_t step : {std::size_t{65536}, std::size_t{1}}) {
+    const TTableRead result = Read(c.bytes, c.options, TInputFormat::Csv, step);
+    EXPECT_EQ(result.error, c.error) << "step " << step << ": " << result.error.value_or(TReadError{}).message;
+    EXPECT_TRUE(result.columns.expr.empty() && result.columns.calc.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadTables,
+    ::testing::Values(
+        TBadCase{"NotANumber", "a,b\n1,2\n3,x\n", {}, {"line 3, column b: \"x\" is not a number.", 0, 3, 2, "b"}},
+        TBadCase{"NoHeaderNoName",
+                 "1,2\n3,x\n",
+                 TTableOptions{std::nullopt, false, false, std::nullopt, std::nullopt},
+                 {"line 2, column 2: \"x\" is not a number.", 0, 2, 2, ""}},
+        TBadCase{"EmptyHeaderName", "a,\n1,x\n", {}, {"line 2, column 2: \"x\" is not a number.", 0, 2, 2, ""}},
+        TBadCase{"MissingField",
+                 "a,b,c\n1,2,3\n4\n",
+                 Columns("c", "a"),
+                 {"line 3 has 1 field; column c is field 3.", 0, 3, 3, "c"}},
+        TBadCase{"RecordStartAfterBlankLines",
+                 "a,b\n\n \n1,1e999\n",
+                 {},
+                 {"line 4, column b: \"1e999\" is beyond the range of a double.", 0, 4, 2, "b"}},
+        TBadCase{"FieldAcrossLines",
+                 "a,b\n1,2\n\"x\ny\",3\n",
+                 {},
+                 {"line 3, column a: \"x?y\" is not a number.", 0, 3, 1, "a"}},
+        TBadCase{"UnclosedQuote", "a,b\n1,\"2\n3,4\n", {}, {"line 2: a quoted field is not closed.", 0, 2, 0, ""}},
+        TBadCase{
+            "StrayQuote",
+            "a,b\n1,2\n3,4\"5\n",
+            {},
+            {"line 3: a quote is out of place; a field with quotes in it must be quoted whole, its quotes doubled.", 0,
+             3, 0, ""}},
+        TBadCase{
+            "ColumnsToChoose",
+            "a,b,c\n1,2,3\n",
+            {},
+            {"the table has 3 columns; choose two with --expr and --calc. The columns are: a, b, c.", 0, 0, 0, ""}},
+        TBadCase{
+            "UnknownColumn", "a,b\n1,2\n", Columns("a", "q"), {"no column \"q\"; the columns are: a, b.", 0, 0, 0, ""}},
+        TBadCase{"Empty", "", {}, {"the table is empty.", 0, 0, 0, ""}}));
+
+// A failed read gives its errno, its message as the window's, and the line
+// it reached.
+TEST(ReadTable, ReadFailureKeepsTheSystemError) {
+  for (std::size_t chunk : {std::size_t{1}, std::size_t{4}, std::size_t{100}}) {
+    support::TChunkSource source("a,b\n1,2\n3", chunk, EIO);
+    const TTableRead result = ReadTable(source, TInputFormat::Csv, {}, 1000);
+    EXPECT_EQ(result.error, (TReadError{"I/O error 5", EIO, 3, 0, {}})) << "chunk " << chunk;
+  }
+}
+
 TEST(ReadTable, TooManyPairsCountsTheWholeTable) {
   const auto result = Read("a,b\n1,2\n3,4\nNA,5\n6,7\n", {}, TInputFormat::Csv, 65536, 2);
-  ASSERT_TRUE(std::holds_alternative<TTableError>(result));
-  EXPECT_EQ(std::get<TTableError>(result).message, "The file holds 3 pairs; at most 2 can be read.");
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(ErrorBoxText(result.error->message), "The file holds 3 pairs; at most 2 can be read.");
+  EXPECT_TRUE(result.columns.expr.empty());
 }
 
 TEST(ReadTable, FieldLongerThanTheLimit) {
   const std::string bytes = "a,b\n1,2\n3,\"" + std::string(std::size_t{1} << 21, 'x') + "\"\n";
   const auto result = Read(bytes);
-  ASSERT_TRUE(std::holds_alternative<TTableError>(result));
-  EXPECT_EQ(std::get<TTableError>(result).message, "line 3: a field is longer than 1048576 bytes.");
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->message, "line 3: a field is longer than 1048576 bytes.");
 }
 
 // Many rows through the growing columns, read in odd-sized pieces.
@@ -206,8 +278,8 @@ TEST(ReadTable, LargeTableInOrder) {
   const int rows = 50000;
   for (int i = 0; i < rows; ++i) bytes += std::to_string(i) + "," + std::to_string(i) + ".5\n";
   const auto result = Read(bytes, {}, TInputFormat::Csv, 4093, rows);
-  ASSERT_TRUE(std::holds_alternative<TTableColumns>(result));
-  const TTableColumns& columns = std::get<TTableColumns>(result);
+  ASSERT_FALSE(result.error);
+  const TTableColumns& columns = result.columns;
   ASSERT_EQ(columns.expr.size(), std::size_t{rows});
   for (int i = 0; i < rows; ++i) {
     ASSERT_EQ(columns.expr[static_cast<std::size_t>(i)], i);
@@ -219,28 +291,35 @@ TEST(ReadColumns, PairsAndTablesFromFiles) {
   const support::TTempFolder folder("columns");
   const std::string pairs = folder.Write("pairs.txt", "3\n1 2\n3 4 comment\n");
   const auto from_pairs = ReadColumns(pairs, TInputFormat::Pairs, {}, 1000);
-  ASSERT_TRUE(std::holds_alternative<TTableColumns>(from_pairs));
-  EXPECT_EQ(std::get<TTableColumns>(from_pairs).expr, (Column{1, 3, 0}));
-  EXPECT_EQ(std::get<TTableColumns>(from_pairs).calc, (Column{2, 4, 0}));
-  EXPECT_FALSE(std::get<TTableColumns>(from_pairs).expr_name);
+  ASSERT_FALSE(from_pairs.error);
+  EXPECT_EQ(from_pairs.columns.expr, (Column{1, 3, 0}));
+  EXPECT_EQ(from_pairs.columns.calc, (Column{2, 4, 0}));
+  EXPECT_FALSE(from_pairs.columns.expr_name);
 
   const std::string bad = folder.Write("bad.txt", "2\n1 2\n3 x\n");
   const auto from_bad = ReadColumns(bad, TInputFormat::Pairs, {}, 1000);
-  ASSERT_TRUE(std::holds_alternative<TTableError>(from_bad));
-  EXPECT_EQ(std::get<TTableError>(from_bad).message, "Invalid numeric input.");
+  ASSERT_TRUE(from_bad.error);
+  EXPECT_EQ(ErrorBoxText(from_bad.error->message), "Invalid numeric input.");
+  EXPECT_EQ(from_bad.error->line, 3);
+  EXPECT_EQ(from_bad.error->column, 2);
+  EXPECT_TRUE(from_bad.columns.expr.empty());
   const std::string over = folder.Write("over.txt", "1\n1e999 2\n");
-  EXPECT_EQ(std::get<TTableError>(ReadColumns(over, TInputFormat::Pairs, {}, 1000)).message,
+  EXPECT_EQ(ErrorBoxText(ReadColumns(over, TInputFormat::Pairs, {}, 1000).error.value().message),
             "Floating point overflow.");
-  EXPECT_EQ(std::get<TTableError>(ReadColumns(pairs, TInputFormat::Pairs, {}, 2)).message,
+  EXPECT_EQ(ErrorBoxText(ReadColumns(pairs, TInputFormat::Pairs, {}, 2).error.value().message),
             "The file holds 3 pairs; at most 2 can be read.");
 
   const std::string table = folder.Write("t.csv", "p,q\n1,2\n");
   const auto from_table = ReadColumns(table, TInputFormat::Csv, {}, 1000);
-  ASSERT_TRUE(std::holds_alternative<TTableColumns>(from_table));
-  EXPECT_EQ(std::get<TTableColumns>(from_table).calc, (Column{2}));
-  EXPECT_EQ(std::get<TTableColumns>(from_table).calc_name, "q");
+  ASSERT_FALSE(from_table.error);
+  EXPECT_EQ(from_table.columns.calc, (Column{2}));
+  EXPECT_EQ(from_table.columns.calc_name, "q");
 
-  EXPECT_TRUE(std::holds_alternative<TTableError>(ReadColumns(table + ".none", TInputFormat::Csv, {}, 1000)));
+  const auto from_none = ReadColumns(table + ".none", TInputFormat::Csv, {}, 1000);
+  EXPECT_EQ(from_none.error, (TReadError{"File not found", ENOENT, 0, 0, {}}));
+  // A folder is refused at the open.
+  const auto from_folder = ReadColumns(folder.Path().string(), TInputFormat::Csv, {}, 1000);
+  EXPECT_EQ(from_folder.error, (TReadError{"I/O error 21", EISDIR, 0, 0, {}}));
 }
 
 // ReadColumns leaves the data set and the run's results alone.
@@ -249,7 +328,7 @@ TEST(ReadColumns, TouchesNoModuleState) {
   support::ResetDataSet();
   ClearRunResults();
   const std::string table = folder.Write("state.csv", "p,q\n7,8\n9,10\n");
-  ASSERT_TRUE(std::holds_alternative<TTableColumns>(ReadColumns(table, TInputFormat::Csv, {}, 1000)));
+  ASSERT_FALSE(ReadColumns(table, TInputFormat::Csv, {}, 1000).error);
   EXPECT_EQ(ExprCalcData.N, 0);
   EXPECT_EQ(ExprCalcData.Expr[0], 0.0);
   EXPECT_FALSE(RunResults.n);

@@ -113,7 +113,7 @@ class TTableParse {
     csv_set_blk_size(&parser_, 4096);
     reading_header_ = options_.header;
     if (delimiter_ == '"' || delimiter_ == '\r' || delimiter_ == '\n') {
-      error_ = "the delimiter cannot be a quote or a line end.";
+      Stop("the delimiter cannot be a quote or a line end.");
     } else if (!options_.header) {
       expr_index_ = ColumnIndexByNumber(options_.expr, 1);
       calc_index_ = ColumnIndexByNumber(options_.calc, 2);
@@ -123,14 +123,14 @@ class TTableParse {
   TTableParse& operator=(const TTableParse&) = delete;
   ~TTableParse() { csv_free(&parser_); }
 
-  // Reads the whole table; the message of its first problem, if any.
-  std::optional<std::string> Run(TByteSource& source) {
+  // Reads the whole table; its first problem, if any.
+  std::optional<TReadError> Run(TByteSource& source) {
     std::vector<char> buffer(kReadSize);
     bool at_start = true;
     std::size_t mark_matched = 0;
     while (!error_) {
       const std::ptrdiff_t count = source.Read(buffer.data(), buffer.size());
-      if (count < 0) return SystemErrorMessage(static_cast<int>(-count));
+      if (count < 0) return SystemReadError(static_cast<int>(-count), line_);
       if (count == 0) break;
       std::string_view chunk(buffer.data(), static_cast<std::size_t>(count));
       if (at_start) {
@@ -188,27 +188,42 @@ class TTableParse {
     }
   }
 
+  // The first problem ends the read: `message` with where it lies.
+  void Stop(std::string message, std::int64_t line = 0, std::size_t index = kNoColumn) {
+    TReadError& error = error_.emplace();
+    error.message = std::move(message);
+    error.line = line;
+    if (index != kNoColumn) {
+      error.column = static_cast<std::int64_t>(index) + 1;
+      if (index < names_.size()) error.column_name = names_[index];
+    }
+  }
+  // A problem of the record starting on `line`, the message led by the line.
+  void StopAtLine(std::int64_t line, const std::string& rest, std::size_t index = kNoColumn) {
+    Stop(LineText(line) + rest, line, index);
+  }
+
   void Finish() {
     if (csv_fini(&parser_, OnField, OnRecord, this) != 0) {
-      if (!error_) error_ = LineText(record_line_) + ": a quoted field is not closed.";
+      if (!error_) StopAtLine(record_line_, ": a quoted field is not closed.");
       return;
     }
     if (error_) return;
     if (records_ == 0) {
-      error_ = "the table is empty.";
+      Stop("the table is empty.");
     } else if (kept_ > max_pairs_) {
-      error_ = TooManyPairsMessage(kept_, max_pairs_);
+      Stop(TooManyPairsMessage(kept_, max_pairs_));
     }
   }
 
   void ParserProblem() {
     if (csv_error(&parser_) == CSV_EPARSE) {
-      error_ = LineText(record_line_) +
-               ": a quote is out of place; a field with quotes in it must be quoted whole, its quotes doubled.";
+      StopAtLine(record_line_,
+                 ": a quote is out of place; a field with quotes in it must be quoted whole, its quotes doubled.");
     } else if (csv_get_buffer_size(&parser_) >= kLongestField) {
-      error_ = LineText(record_line_) + ": a field is longer than " + std::to_string(kLongestField) + " bytes.";
+      StopAtLine(record_line_, ": a field is longer than " + std::to_string(kLongestField) + " bytes.");
     } else {
-      error_ = kOutOfMemory;
+      Stop(kOutOfMemory);
     }
   }
 
@@ -243,7 +258,7 @@ class TTableParse {
       return;
     }
     if (records_ == 1 && !options_.expr && fields > 2) {
-      error_ = "the table has " + std::to_string(fields) + " columns; choose two with --expr and --calc (by number).";
+      Stop("the table has " + std::to_string(fields) + " columns; choose two with --expr and --calc (by number).");
       return;
     }
     if (!CheckCell(expr_cell_, expr_index_, fields, line) || !CheckCell(calc_cell_, calc_index_, fields, line)) return;
@@ -302,8 +317,10 @@ class TTableParse {
   // is not a number.
   bool CheckCell(const TCell& cell, std::size_t index, std::size_t fields, std::int64_t line) {
     if (index >= fields) {
-      error_ = LineText(line) + " has " + std::to_string(fields) + (fields == 1 ? " field; " : " fields; ") +
-               ColumnLabel(index) + " is field " + std::to_string(index + 1) + ".";
+      StopAtLine(line,
+                 " has " + std::to_string(fields) + (fields == 1 ? " field; " : " fields; ") + ColumnLabel(index) +
+                     " is field " + std::to_string(index + 1) + ".",
+                 index);
       return false;
     }
     std::string what;
@@ -322,7 +339,7 @@ class TTableParse {
       case TCellKind::Number:
         return true;
     }
-    error_ = LineText(line) + ", " + ColumnLabel(index) + ": \"" + cell.shown + "\" " + what;
+    StopAtLine(line, ", " + ColumnLabel(index) + ": \"" + cell.shown + "\" " + what, index);
     return false;
   }
 
@@ -350,7 +367,7 @@ class TTableParse {
   std::size_t ColumnIndexByNumber(const std::optional<TColumnRef>& ref, std::int64_t fallback) {
     if (!ref) return static_cast<std::size_t>(fallback - 1);
     if (ref->number == 0) {
-      error_ = "a table without a header has no column \"" + ref->name + "\"; name the columns by number.";
+      Stop("a table without a header has no column \"" + ref->name + "\"; name the columns by number.");
       return kNoColumn;
     }
     return static_cast<std::size_t>(ref->number - 1);
@@ -358,8 +375,8 @@ class TTableParse {
 
   void ResolveColumns() {
     if (!options_.expr && names_.size() > 2) {
-      error_ = "the table has " + std::to_string(names_.size()) +
-               " columns; choose two with --expr and --calc. The columns are: " + ColumnList() + ".";
+      Stop("the table has " + std::to_string(names_.size()) +
+           " columns; choose two with --expr and --calc. The columns are: " + ColumnList() + ".");
       return;
     }
     expr_index_ = ColumnIndex(options_.expr.value_or(TColumnRef{"", 1}));
@@ -369,16 +386,16 @@ class TTableParse {
   std::size_t ColumnIndex(const TColumnRef& ref) {
     if (ref.number > 0) {
       if (static_cast<std::uint64_t>(ref.number) <= names_.size()) return static_cast<std::size_t>(ref.number - 1);
-      error_ = "no column " + std::to_string(ref.number) + "; the columns are: " + ColumnList() + ".";
+      Stop("no column " + std::to_string(ref.number) + "; the columns are: " + ColumnList() + ".");
       return kNoColumn;
     }
     const auto first = std::find(names_.begin(), names_.end(), ref.name);
     if (first == names_.end()) {
-      error_ = "no column \"" + ref.name + "\"; the columns are: " + ColumnList() + ".";
+      Stop("no column \"" + ref.name + "\"; the columns are: " + ColumnList() + ".");
       return kNoColumn;
     }
     if (std::find(first + 1, names_.end(), ref.name) != names_.end()) {
-      error_ = "two columns are named \"" + ref.name + "\"; choose by number.";
+      Stop("two columns are named \"" + ref.name + "\"; choose by number.");
       return kNoColumn;
     }
     return static_cast<std::size_t>(first - names_.begin());
@@ -388,7 +405,7 @@ class TTableParse {
   const char delimiter_;
   const std::int32_t max_pairs_;
   csv_parser parser_{};
-  std::optional<std::string> error_;
+  std::optional<TReadError> error_;
   bool reading_header_ = true;
   std::vector<std::string> names_;
   std::size_t expr_index_ = kNoColumn;
@@ -412,51 +429,43 @@ std::vector<double> TakeColumn(TGrowingColumn& column) {
   return values;
 }
 
-TTableError Problem(const std::string& message) { return TTableError{ErrorBoxText(message)}; }
-
-// The pairs format into fresh columns.
-std::variant<TTableColumns, TTableError> ReadPairColumns(TByteSource& source, std::int32_t max_pairs) {
-  TTableColumns columns;
-  const TPairsRead read = ReadPairs(source, max_pairs, columns.expr, columns.calc);
-  if (read.error) return Problem(read.error->message);
-  return columns;
-}
-
 }  // namespace
 
-std::variant<TTableColumns, TTableError> ReadTable(TByteSource& source, TInputFormat format,
-                                                   const TTableOptions& options, std::int32_t max_pairs) {
+TTableRead ReadTable(TByteSource& source, TInputFormat format, const TTableOptions& options, std::int32_t max_pairs) {
   TTableParse parse(format, options, max_pairs);
-  if (const std::optional<std::string> problem = parse.Run(source)) return Problem(*problem);
-  TTableColumns columns;
-  columns.expr = TakeColumn(parse.Expr());
-  columns.calc = TakeColumn(parse.Calc());
-  columns.expr_name = parse.ExprName();
-  columns.calc_name = parse.CalcName();
-  columns.skipped = parse.Skipped();
-  return columns;
+  TTableRead read;
+  read.error = parse.Run(source);
+  if (read.error) return read;
+  read.columns.expr = TakeColumn(parse.Expr());
+  read.columns.calc = TakeColumn(parse.Calc());
+  read.columns.expr_name = parse.ExprName();
+  read.columns.calc_name = parse.CalcName();
+  read.columns.skipped = parse.Skipped();
+  return read;
 }
 
-std::variant<TTableColumns, TTableError> ReadColumns(TByteSource& source, TInputFormat format,
-                                                     const TTableOptions& options, std::int32_t max_pairs) {
-  if (format == TInputFormat::Pairs) return ReadPairColumns(source, max_pairs);
-  return ReadTable(source, format, options, max_pairs);
+TTableRead ReadColumns(TByteSource& source, TInputFormat format, const TTableOptions& options, std::int32_t max_pairs) {
+  if (format != TInputFormat::Pairs) return ReadTable(source, format, options, max_pairs);
+  TTableRead read;
+  read.error = ReadPairs(source, max_pairs, read.columns.expr, read.columns.calc).error;
+  if (read.error) read.columns = {};
+  return read;
 }
 
-std::variant<TTableColumns, TTableError> ReadColumns(const std::string& path, TInputFormat format,
-                                                     const TTableOptions& options, std::int32_t max_pairs) {
+TTableRead ReadColumns(const std::string& path, TInputFormat format, const TTableOptions& options,
+                       std::int32_t max_pairs) {
   TOpenedInput opened = OpenInputFile(path, TInputRule::Companion);
-  if (!opened.source) return Problem(SystemErrorMessage(opened.error));
-  std::variant<TTableColumns, TTableError> result = ReadColumns(*opened.source, format, options, max_pairs);
-  if (const int error_code = opened.source->Close(); error_code != 0 && result.index() == 0) {
-    return Problem(SystemErrorMessage(error_code));
+  if (!opened.source) return {{}, SystemReadError(opened.error)};
+  TTableRead read = ReadColumns(*opened.source, format, options, max_pairs);
+  if (const int error_code = opened.source->Close(); error_code != 0 && !read.error) {
+    return {{}, SystemReadError(error_code)};
   }
-  return result;
+  return read;
 }
 
 void ReadTableDataSet(TByteSource& source, TInputFormat format, const TTableOptions& options) {
   TTableParse parse(format, options, Capacity());
-  if (const std::optional<std::string> problem = parse.Run(source)) Fail(*problem);
+  if (const std::optional<TReadError> problem = parse.Run(source)) Fail(problem->message);
   TExprCalcData& data = ExprCalcData;
   data.N = static_cast<std::int32_t>(parse.Kept());
   EnsureRoom(data.N);

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "data/ByteSource.h"
+#include "data/ReadError.h"
 #include "data/TableFormat.h"
 
 namespace velmora {
@@ -23,31 +23,35 @@ struct TTableColumns {
   std::int64_t skipped = 0;  // rows without a value in expr or calc
 };
 
-// Why a file gave no columns: the text the companion shows after the file's
-// name, with its full stop.
-struct TTableError {
-  std::string message;
+// What a read gives: the columns, or the problem that stopped it with the
+// columns left empty. The error's message is the text before ErrorBoxText
+// ("line 3, column pIC50: \"x\" is not a number.", "I/O error 5"); a failed
+// read carries its errno in system_error. In a table, the line is the one on
+// which the problem's record starts, given where the message names a line
+// (a failed read: the line reached), and the column is the table's column
+// number with its header name where the message names a column.
+struct TTableRead {
+  TTableColumns columns;
+  std::optional<TReadError> error;
 };
 
 // Reads a table of `format` (CSV or TSV) from `source`. Rows whose expr or calc
 // field is empty or a missing-value word are skipped; more than `max_pairs`
 // kept rows is an error once the whole table has been read.
-std::variant<TTableColumns, TTableError> ReadTable(TByteSource& source, TInputFormat format,
-                                                   const TTableOptions& options, std::int32_t max_pairs);
+TTableRead ReadTable(TByteSource& source, TInputFormat format, const TTableOptions& options, std::int32_t max_pairs);
 
 // Reads the two columns of `source` in `format`, the pairs format included,
 // without touching the data set, the window or the run's results: for a
 // second input of a run, such as a training set. A pairs file reads as the
 // Start run would read it; its problems are the run's failure messages.
 // Raises nothing.
-std::variant<TTableColumns, TTableError> ReadColumns(TByteSource& source, TInputFormat format,
-                                                     const TTableOptions& options, std::int32_t max_pairs);
+TTableRead ReadColumns(TByteSource& source, TInputFormat format, const TTableOptions& options, std::int32_t max_pairs);
 
 // The same for the file at `path` ("-" is standard input), opened as any
-// readable input; a file that cannot be opened gives the message of its
-// system error code.
-std::variant<TTableColumns, TTableError> ReadColumns(const std::string& path, TInputFormat format,
-                                                     const TTableOptions& options, std::int32_t max_pairs);
+// readable input; a file that cannot be opened or closed gives its system
+// error, without a line.
+TTableRead ReadColumns(const std::string& path, TInputFormat format, const TTableOptions& options,
+                       std::int32_t max_pairs);
 
 // The LoadData stage for a table: reads `source` into the data set, records
 // the column names and the skipped rows in the run's results, shows the count
