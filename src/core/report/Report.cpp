@@ -36,18 +36,21 @@ Ext Error(std::span<const double> expr, std::span<const double> calc, std::size_
   return static_cast<Ext>(expr[i]) - calc[i];
 }
 
-struct TRange {
+// The lowest and highest value of a column that is not empty, held in
+// extended precision for the differences taken of them. (The window's
+// stage has its own rule, from a start value: data/Ranges.h.)
+struct TExtent {
   Ext low = 0, high = 0;
   bool Constant() const { return low == high; }
 };
 
-TRange RangeOf(std::span<const double> x) {
-  TRange range{x.front(), x.front()};
+TExtent ExtentOf(std::span<const double> x) {
+  TExtent extent{x.front(), x.front()};
   for (const double v : x) {
-    range.low = std::min<Ext>(range.low, v);
-    range.high = std::max<Ext>(range.high, v);
+    extent.low = std::min<Ext>(extent.low, v);
+    extent.high = std::max<Ext>(extent.high, v);
   }
-  return range;
+  return extent;
 }
 
 // The mean by the corrected two-pass rule: the plain mean, then the mean of
@@ -202,7 +205,7 @@ std::optional<bool> Or(std::optional<bool> a, std::optional<bool> b) {
 // aside, against the training range R: good when MAE ≤ 0.1·R and
 // MAE + 3σ ≤ 0.2·R, bad when MAE > 0.15·R or MAE + 3σ > 0.25·R, else
 // moderate; σ is the sample standard deviation of the kept absolute errors.
-void Judge(std::span<const double> expr, std::span<const double> calc, Ext training_range, TReport& report) {
+void Judge(std::span<const double> expr, std::span<const double> calc, Ext training_extent, TReport& report) {
   const std::size_t n = expr.size();
   const std::size_t set_aside = static_cast<std::size_t>(SetAsideCount(static_cast<std::int64_t>(n)));
   const std::size_t kept = n - set_aside;
@@ -233,7 +236,7 @@ void Judge(std::span<const double> expr, std::span<const double> calc, Ext train
   const Ext mae = first + deviations / count;
   const Ext spread = std::sqrt(std::max<Ext>(0, squares - deviations * deviations / count) / (count - 1));
   const Ext upper = mae + 3 * spread;
-  const Ext range = training_range;
+  const Ext range = training_extent;
   if (10 * mae <= range && 5 * upper <= range) {
     report.mae_judgement = TMaeJudgement::Good;
   } else if (20 * mae > 3 * range || 4 * upper > range) {
@@ -380,17 +383,17 @@ TReport ExternalValidationReport(std::span<const double> expr, std::span<const d
   if (report.max_abs_error.value) report.max_abs_error_row = static_cast<std::int64_t>(largest_row) + 1;
   const Ext shift = errors / count;
 
-  const TRange expr_range = RangeOf(expr);
-  const TRange calc_range = RangeOf(calc);
-  const TMoments y = MomentsOf(expr, expr_range.Constant());
-  const TMoments p = MomentsOf(calc, calc_range.Constant());
-  const Ext yp = (expr_range.Constant() || calc_range.Constant()) ? 0 : CentredProducts(expr, calc, y.mean, p.mean);
+  const TExtent expr_extent = ExtentOf(expr);
+  const TExtent calc_extent = ExtentOf(calc);
+  const TMoments y = MomentsOf(expr, expr_extent.Constant());
+  const TMoments p = MomentsOf(calc, calc_extent.Constant());
+  const Ext yp = (expr_extent.Constant() || calc_extent.Constant()) ? 0 : CentredProducts(expr, calc, y.mean, p.mean);
 
   // Q²F2 against the test set's own mean.
   report.q2_f2 = y.squares == 0 ? Missing(TUndefined::ObservedConstant) : Value(1 - squares / y.squares);
 
   // Q²F1 and Q²F3 against the training set.
-  std::optional<TRange> training_range;
+  std::optional<TExtent> training_extent;
   if (!train) {
     report.q2_f1 = report.q2_f3 = Missing(TUndefined::NoTraining);
     report.mae_judgement_why = TUndefined::NoTraining;
@@ -398,8 +401,8 @@ TReport ExternalValidationReport(std::span<const double> expr, std::span<const d
     report.q2_f1 = report.q2_f3 = Missing(TUndefined::NoTrainingValues);
     report.mae_judgement_why = TUndefined::NoTrainingValues;
   } else {
-    training_range = RangeOf(*train);
-    const TMoments t = MomentsOf(*train, training_range->Constant());
+    training_extent = ExtentOf(*train);
+    const TMoments t = MomentsOf(*train, training_extent->Constant());
     Ext about_training_mean = 0;
     for (const double v : expr) {
       const Ext d = v - t.mean;
@@ -409,13 +412,13 @@ TReport ExternalValidationReport(std::span<const double> expr, std::span<const d
                                             : Value(1 - squares / about_training_mean);
     report.q2_f3 = t.squares == 0 ? Missing(TUndefined::TrainingConstant)
                                   : Value(1 - (squares / count) / (t.squares / static_cast<Ext>(train->size())));
-    Judge(expr, calc, training_range->high - training_range->low, report);
+    Judge(expr, calc, training_extent->high - training_extent->low, report);
   }
 
   // r², from the window where it computed it.
-  if (expr_range.Constant()) {
+  if (expr_extent.Constant()) {
     report.r2 = Missing(TUndefined::ObservedConstant);
-  } else if (calc_range.Constant()) {
+  } else if (calc_extent.Constant()) {
     report.r2 = Missing(TUndefined::PredictedConstant);
   } else if (window.r2) {
     report.r2 = Value(*window.r2);
@@ -458,8 +461,8 @@ TReport ExternalValidationReport(std::span<const double> expr, std::span<const d
   // rm2 on the responses scaled to [0, 1] by the observed range (the
   // training set's when given): (v − min)/(max − min) for both columns. r²
   // does not change under the scaling; r0² and r′0² do.
-  const TRange reference = training_range.value_or(expr_range);
-  const TUndefined reference_why = training_range ? TUndefined::TrainingConstant : TUndefined::ObservedConstant;
+  const TExtent reference = training_extent.value_or(expr_extent);
+  const TUndefined reference_why = training_extent ? TUndefined::TrainingConstant : TUndefined::ObservedConstant;
   TRm2Set scaled;
   if (train && train->empty()) {
     scaled = {Missing(TUndefined::NoTrainingValues), Missing(TUndefined::NoTrainingValues),
