@@ -82,14 +82,14 @@ void BM_ReadPairsFormat(benchmark::State& state) {
 
 void ReadTableBench(benchmark::State& state, const std::string& bytes, const TTableOptions& options) {
   Prepare();
-  bench::TQuietWindow window;
-  SetWindow(window);
+  std::size_t kept = 0;
   for (auto _ : state) {
     TMemorySource source(bytes);
-    RunHandler(window, [&] { ReadTableDataSet(source, TInputFormat::Csv, options); });
-    benchmark::DoNotOptimize(ExprCalcData.Calc[kPairs - 1]);
+    const TTableRead read = ReadTable(source, TInputFormat::Csv, options, 10000000);
+    kept = read.error ? 0 : read.columns.calc.size();
+    benchmark::DoNotOptimize(kept);
   }
-  if (ExprCalcData.N != kPairs) state.SkipWithError("the table was not read whole");
+  if (kept != kPairs) state.SkipWithError("the table was not read whole");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 

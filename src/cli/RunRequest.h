@@ -52,6 +52,7 @@ struct TRunRequest {
   TInputRequest input;
   TOutputRequest outputs;
   TReportRequest report;
+  char separator = '.';  // of the texts: the locale's, set where the program starts
 };
 
 // The name the run loop knew the request by.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Companion.h"
+#include "Diagnostics.h"
 
 int main(int argc, char* argv[]) {
   // A file size limit makes a write fail with its error instead of ending
@@ -12,8 +13,9 @@ int main(int argc, char* argv[]) {
   const int status = velmora::cli::Main(argc, argv, stdout, stderr);
   // Output that could not be written (a full disk, a closed pipe) is a failure too.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fputs("velmora-stats: cannot write standard output\n", stderr);
-    return status == velmora::cli::kExitCompleted ? velmora::cli::kExitFailed : status;
+    velmora::cli::TDiagnostics diagnostics(nullptr, stderr);
+    diagnostics.FailWithoutSubject("cannot write standard output");
+    return status == velmora::cli::kExitCompleted ? diagnostics.ExitStatus() : status;
   }
   return status;
 }

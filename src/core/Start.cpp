@@ -55,11 +55,4 @@ void Start() {
   ShowStatistics();
 }
 
-void ResetAnalysis() {
-  ClearDataSet();
-  ValueRanges = TValueRanges{};
-  PearsonR = 0.0;
-  ClearRunResults();
-}
-
 }  // namespace velmora

@@ -13,10 +13,4 @@ void Start();
 // shown in the stages' order and the first stage's failure raised.
 void ShowStatistics();
 
-// Puts what one run leaves for the next (the data set, the value ranges,
-// PearsonR, the results record) back to its state at program start, so that
-// the next run depends on nothing before it. The window never calls it: its
-// Starts carry their state from one to the next.
-void ResetAnalysis();
-
 }  // namespace velmora

@@ -13,9 +13,11 @@
 
 #include "Companion.h"
 #include "FileContents.h"
-#include "JsonLine.h"
 #include "Options.h"
+#include "ReadInput.h"
 #include "TempFolder.h"
+#include "outputs/JsonLine.h"
+#include "outputs/Texts.h"
 #include "text/Utf8.h"
 
 namespace velmora::cli {
@@ -336,6 +338,39 @@ TEST(RunFiles, EachFileDrawsOnASurfaceOfItsOwn) {
   const std::string alone = Contents(folder.PathOf("alone.png"));
   EXPECT_FALSE(alone.empty());
   EXPECT_EQ(Contents(folder.PathOf("after.png")), alone);
+}
+
+// A table's record: the kept pairs, the skipped row, the header names and
+// the count; a problem stops it before any count.
+TEST(AnalyseInput, ReadsATableIntoTheRecord) {
+  const support::TTempFolder folder("cli");
+  const TRunRecord read = AnalyseInput(folder.Write("ab.csv", "a,b\n1,2\nNA,0\n3,4\n"), TInputFormat::Csv, {}, 1000);
+  EXPECT_EQ(read.input.count, 2);
+  EXPECT_EQ(read.input.expr, (std::vector<double>{1, 3}));
+  EXPECT_EQ(read.input.calc, (std::vector<double>{2, 4}));
+  EXPECT_EQ(read.input.skipped, 1);
+  EXPECT_EQ(read.input.expr_column, "a");
+  EXPECT_EQ(read.input.calc_column, "b");
+  ASSERT_TRUE(read.agreement);
+  EXPECT_EQ(read.agreement->window.r, 1.0);  // two points: a perfect line
+  EXPECT_EQ(WindowTexts(read, '.').front(), "n=2");
+
+  const TRunRecord bad = AnalyseInput(folder.Write("bad.csv", "a,b\n1,2\n3,x\n"), TInputFormat::Csv, {}, 1000);
+  EXPECT_EQ(bad.problem, "line 3, column b: \"x\" is not a number.");
+  EXPECT_FALSE(bad.input.count);
+  EXPECT_FALSE(bad.agreement);
+  EXPECT_TRUE(WindowTexts(bad, '.').empty());
+}
+
+// A pairs file whose third record is not a number: the count is shown, then
+// the failure, as the window shows them; no analysis.
+TEST(AnalyseInput, APairsFileFailingPartWayKeepsItsCount) {
+  const support::TTempFolder folder("cli");
+  const TRunRecord read = AnalyseInput(folder.Write("p.txt", "4\n1 2\n2 3\n3 y\n4 5\n"), TInputFormat::Pairs, {}, 1000);
+  EXPECT_EQ(read.input.count, 4);
+  EXPECT_FALSE(read.input.loaded);
+  EXPECT_EQ(read.problem, "Invalid numeric input.");
+  EXPECT_EQ(WindowTexts(read, '.'), std::vector<std::string>{"n=4"});
 }
 
 }  // namespace

@@ -19,9 +19,10 @@
 #include "FigureCairo.h"
 #include "FileContents.h"
 #include "Options.h"
+#include "ReadInput.h"
 #include "TempFolder.h"
 #include "data/ExprCalcData.h"
-#include "results/RunResults.h"
+#include "outputs/FigureOutput.h"
 #include "text/NumberText.h"
 #include "window/DecimalSeparator.h"
 
@@ -78,9 +79,10 @@ TImage DecodePng(const std::string& bytes) {
   return decoded;
 }
 
-// The figure's input from what the companion's last run left.
-TFigureInput InputOfLastRun(const std::string& file) {
-  return FigureInputOfRun(file, RunResults, ExprColumn(), CalcColumn(), DecimalSeparator());
+// The record of a run on the first file of `options`, as the companion makes it.
+TRunRecord RecordOf(const TOptions& options) {
+  const std::string& file = options.files[0];
+  return AnalyseInput(file, FormatOf(options, file), options.input.table, options.input.max_pairs);
 }
 
 TOptions OneFile(const std::string& file) {
@@ -91,10 +93,10 @@ TOptions OneFile(const std::string& file) {
 
 TEST(FigureLegend, HoldsTheTextsThePrintedRunShows) {
   for (const char separator : {'.', ','}) {
-    SetDecimalSeparator(separator);
     const std::string file = kFixtures + "/four.txt";
     TOptions options = OneFile(file);
     options.report.enabled = true;
+    options.separator = separator;
     const TRun run = RunCompanion(options);
     ASSERT_EQ(run.status, kExitCompleted);
     // The window's block less the range notice, which the legend leaves out,
@@ -108,19 +110,20 @@ TEST(FigureLegend, HoldsTheTextsThePrintedRunShows) {
     ASSERT_NE(rmse, lines.end());
     expected.push_back("RMSE " + rmse->substr(rmse->find("= ")));
     std::vector<std::string> legend;
-    for (const TLegendEntry& entry : LayoutFigure(InputOfLastRun(file), NominalMeasure()).legend.entries) {
+    const TRunRecord record = RecordOf(options);
+    for (const TLegendEntry& entry : LayoutFigure(FigureInputOf(record, separator), NominalMeasure()).legend.entries) {
       legend.push_back(entry.text);
     }
     EXPECT_EQ(legend, expected) << separator;
   }
-  SetDecimalSeparator('.');
 }
 
 TEST(FigureAxes, TakeTheirTitlesFromATablesHeader) {
   const auto titles = [](const TOptions& options) {
     EXPECT_EQ(RunCompanion(options).status, kExitCompleted);
     std::vector<std::string> vertical, horizontal;
-    for (const TText& text : LayoutFigure(InputOfLastRun(options.files[0]), NominalMeasure()).texts) {
+    const TRunRecord record = RecordOf(options);
+    for (const TText& text : LayoutFigure(FigureInputOf(record, '.'), NominalMeasure()).texts) {
       if (text.size > 0 && !text.text.empty() && !std::isdigit(static_cast<unsigned char>(text.text[0]))) {
         (text.vertical ? vertical : horizontal).push_back(text.text);
       }
@@ -154,7 +157,8 @@ TEST(FigurePng, WhiteBackgroundAndDarkIdentityLine) {
     EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 3 * 255) << x << "," << y;
   }
   // A quarter of the way up the diagonal no pair, tick or legend is near.
-  TFigureInput input = InputOfLastRun(*options.outputs.figure_file);
+  const TRunRecord record = RecordOf(options);
+  TFigureInput input = FigureInputOf(record, '.');
   input.width = input.height = 1200;
   const TFigure figure = LayoutFigure(input, NominalMeasure());
   const int x = static_cast<int>(figure.plot.left + figure.plot.width / 4);
@@ -194,7 +198,8 @@ TEST(FigureDensity, ThirtyThousandPairsDrawTheKey) {
   TOptions options = OneFile(data);
   options.outputs.figure_file = scratch.PathOf("cloud.png");
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
-  TFigureInput input = InputOfLastRun(data);
+  const TRunRecord record = RecordOf(options);
+  TFigureInput input = FigureInputOf(record, '.');
   input.width = input.height = 1200;
   const TFigure figure = LayoutFigure(input, NominalMeasure());
   ASSERT_TRUE(figure.density);
@@ -242,14 +247,20 @@ const std::vector<double> kExpr = {1, 2, 3, 4};
 const std::vector<double> kCalc = {3, 1, 5, 3};
 
 TEST(LegendTexts, TheWindowTextsOfTheFieldsThatRanAndTheRmse) {
-  TRunResults results;
-  results.n = 4;
-  results.r = 0.5;
-  results.ccc = 0.25;
+  TRunRecord record;
+  record.file = "four.txt";
+  record.input.count = 4;
+  record.input.expr = kExpr;
+  record.input.calc = kCalc;
+  record.agreement.emplace();
+  record.agreement->window.r = 0.5;
+  record.agreement->window.ccc = 0.25;
   // Errors 2, −1, 2, −1: RMSE = sqrt(10 / 4) = 1.58113883…
-  EXPECT_EQ(LegendTexts(FigureInputOfRun("four.txt", results, kExpr, kCalc, '.')),
+  EXPECT_EQ(LegendTexts(FigureInputOf(record, '.')),
             (std::vector<std::string>{"n=4", "R2              = 0.2500", "CCC            = 0.2500", "RMSE = 1.5811"}));
-  EXPECT_EQ(LegendTexts(FigureInputOfRun("empty.txt", TRunResults{}, {}, {}, '.')), std::vector<std::string>{});
+  TRunRecord empty;
+  empty.file = "empty.txt";
+  EXPECT_EQ(LegendTexts(FigureInputOf(empty, '.')), std::vector<std::string>{});
 }
 
 TEST(PdfDate, FromSourceDateEpochOrFixed) {

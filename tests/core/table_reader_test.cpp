@@ -335,29 +335,5 @@ TEST(ReadColumns, TouchesNoModuleState) {
   EXPECT_FALSE(RunResults.expr_column);
 }
 
-TEST(ReadTableDataSet, FillsTheDataSetAndTheResults) {
-  support::ResetDataSet();
-  ClearRunResults();
-  support::TRecorder window;
-  TMemorySource source("a,b\n1,2\nNA,0\n3,4\n");
-  window.Run([&] { ReadTableDataSet(source, TInputFormat::Csv, {}); });
-  EXPECT_EQ(window.log, std::vector<std::string>{"count n=2"});
-  EXPECT_EQ(ExprCalcData.N, 2);
-  EXPECT_EQ((Column(ExprColumn().begin(), ExprColumn().end())), (Column{1, 3}));
-  EXPECT_EQ((Column(CalcColumn().begin(), CalcColumn().end())), (Column{2, 4}));
-  EXPECT_EQ(RunResults.n, 2);
-  EXPECT_EQ(RunResults.skipped, 1);
-  EXPECT_EQ(RunResults.expr_column, "a");
-  EXPECT_EQ(RunResults.calc_column, "b");
-}
-
-TEST(ReadTableDataSet, ProblemIsTheRunsFailure) {
-  support::ResetDataSet();
-  support::TRecorder window;
-  TMemorySource source("a,b\n1,2\n3,x\n");
-  window.Run([&] { ReadTableDataSet(source, TInputFormat::Csv, {}); });
-  EXPECT_EQ(window.log, std::vector<std::string>{"error line 3, column b: \"x\" is not a number."});
-}
-
 }  // namespace
 }  // namespace velmora

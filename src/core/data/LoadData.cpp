@@ -3,31 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "data/ExprCalcData.h"
 #include "data/InputFile.h"
 #include "data/PairsReader.h"
-#include "data/TableReader.h"
 #include "numeric/Failure.h"
 #include "results/RunResults.h"
 #include "text/ResultTexts.h"
 #include "window/WindowOps.h"
 
 namespace velmora {
-
-namespace {
-
-TInputFormat input_format = TInputFormat::Pairs;
-TTableOptions table_options;
-
-TDataFileOpener& Opener() {
-  static TDataFileOpener opener = OpenDataFile;
-  return opener;
-}
-
-}  // namespace
 
 std::unique_ptr<TFdSource> OpenDataFile(const std::string& file_name) {
   return OpenInputFile(file_name, TInputRule::Window).source;
@@ -49,26 +35,15 @@ void ReadDataSet(TByteSource& source) {
   if (const std::optional<TReadError> problem = reader.ReadRecords()) Fail(problem->message);
 }
 
-void SetDataFileOpener(TDataFileOpener opener) { Opener() = opener ? std::move(opener) : OpenDataFile; }
-
-void SetInputFormat(TInputFormat format, const TTableOptions& options) {
-  input_format = format;
-  table_options = options;
-}
-
 void LoadData() {
   TExprCalcData& data = ExprCalcData;
   data.FileName = Window().FileNameText();
-  std::unique_ptr<TFdSource> file = Opener()(data.FileName);
+  std::unique_ptr<TFdSource> file = OpenDataFile(data.FileName);
   if (!file) {
     Window().ShowInfo(NotFoundNotice(data.FileName));
     Window().EndProgram();
   }
-  if (input_format == TInputFormat::Pairs) {
-    ReadDataSet(*file);
-  } else {
-    ReadTableDataSet(*file, input_format, table_options);
-  }
+  ReadDataSet(*file);
   if (const int error_code = file->Close(); error_code != 0) Fail(SystemErrorMessage(error_code));
   RunResults.loaded = true;
 }

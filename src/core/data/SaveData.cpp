@@ -120,12 +120,13 @@ std::string DataFileText(std::int32_t count, std::span<const double> expr, std::
   return text;
 }
 
-void SaveDataTo(const std::string& file_name) {
-  const std::span<const double> expr = ExprColumn();
-  const std::span<const double> calc = CalcColumn();
+void SaveDataTo(const std::string& file_name) { SaveDataTo(file_name, ExprCalcData.N, ExprColumn(), CalcColumn()); }
+
+void SaveDataTo(const std::string& file_name, std::int32_t count, std::span<const double> expr,
+                std::span<const double> calc) {
   TReplacement file;
   Check(file.Open(file_name));
-  Check(file.Write(CountLine(ExprCalcData.N)));
+  Check(file.Write(CountLine(count)));
   for (std::size_t i = 0; i < std::min(expr.size(), calc.size()); ++i) Check(file.Write(PairLine(expr[i], calc[i])));
   Check(file.Commit());
 }

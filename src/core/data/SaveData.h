@@ -32,6 +32,9 @@ std::string DataFileText(std::int32_t count, std::span<const double> expr, std::
 // an old regular file as it was. A failure to create, write, sync or rename
 // raises the message of its system error code.
 void SaveDataTo(const std::string& file_name);
+// The same for a count and columns the caller holds.
+void SaveDataTo(const std::string& file_name, std::int32_t count, std::span<const double> expr,
+                std::span<const double> calc);
 
 // Writes the data set back to the file it was read from.
 void SaveData();

@@ -15,10 +15,7 @@
 #include "data/NumberSyntax.h"
 #include "data/PairsReader.h"
 #include "numeric/Failure.h"
-#include "results/RunResults.h"
 #include "text/Ascii.h"
-#include "text/ResultTexts.h"
-#include "window/WindowOps.h"
 
 namespace velmora {
 
@@ -461,21 +458,6 @@ TTableRead ReadColumns(const std::string& path, TInputFormat format, const TTabl
     return {{}, SystemReadError(error_code)};
   }
   return read;
-}
-
-void ReadTableDataSet(TByteSource& source, TInputFormat format, const TTableOptions& options) {
-  TTableParse parse(format, options, Capacity());
-  if (const std::optional<TReadError> problem = parse.Run(source)) Fail(problem->message);
-  TExprCalcData& data = ExprCalcData;
-  data.N = static_cast<std::int32_t>(parse.Kept());
-  EnsureRoom(data.N);
-  parse.Expr().MoveTo(data.Expr.data());
-  parse.Calc().MoveTo(data.Calc.data());
-  RunResults.n = data.N;
-  RunResults.skipped = parse.Skipped();
-  RunResults.expr_column = parse.ExprName();
-  RunResults.calc_column = parse.CalcName();
-  Window().SetCountText(CountText(data.N));
 }
 
 }  // namespace velmora

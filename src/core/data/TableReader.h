@@ -53,9 +53,4 @@ TTableRead ReadColumns(TByteSource& source, TInputFormat format, const TTableOpt
 TTableRead ReadColumns(const std::string& path, TInputFormat format, const TTableOptions& options,
                        std::int32_t max_pairs);
 
-// The LoadData stage for a table: reads `source` into the data set, records
-// the column names and the skipped rows in the run's results, shows the count
-// of pairs, and raises the table's problem as the run's failure.
-void ReadTableDataSet(TByteSource& source, TInputFormat format, const TTableOptions& options);
-
 }  // namespace velmora

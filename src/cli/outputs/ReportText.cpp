@@ -1,4 +1,4 @@
-#include "ReportText.h"
+#include "outputs/ReportText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,9 +7,8 @@
 #include <optional>
 #include <utility>
 
-#include "JsonLine.h"
+#include "outputs/JsonLine.h"
 #include "text/NumberText.h"
-#include "window/DecimalSeparator.h"
 
 namespace velmora::cli {
 
@@ -17,27 +16,31 @@ namespace {
 
 constexpr const char* kNotAvailable = "n/a";
 
-std::string ValueText(const TReportEntry& entry) {
+std::string ValueText(const TReportEntry& entry, char separator) {
   if (const auto* count = std::get_if<std::int64_t>(&entry.value)) return std::to_string(*count);
-  if (const auto* number = std::get_if<double>(&entry.value)) return FormatResult(*number, 4, DecimalSeparator());
+  if (const auto* number = std::get_if<double>(&entry.value)) return FormatResult(*number, 4, separator);
   if (const auto* word = std::get_if<const char*>(&entry.value)) return *word;
   return kNotAvailable;
 }
 
 // A threshold as written, with the locale's decimal separator.
-std::string Threshold(std::string text) {
-  std::replace(text.begin(), text.end(), '.', DecimalSeparator());
+std::string ThresholdText(std::string text, char separator) {
+  std::replace(text.begin(), text.end(), '.', separator);
   return text;
 }
 
 class TCriterionText {
  public:
-  explicit TCriterionText(const std::map<std::string, TReportEntry>& entries) : entries_(entries) {}
+  TCriterionText(const std::map<std::string, TReportEntry>& entries, char separator)
+      : entries_(entries), separator_(separator) {}
   // "name = text".
-  std::string Value(const char* name) const { return std::string(name) + " = " + ValueText(entries_.at(name)); }
+  std::string Value(const char* name) const {
+    return std::string(name) + " = " + ValueText(entries_.at(name), separator_);
+  }
 
  private:
   const std::map<std::string, TReportEntry>& entries_;
+  char separator_;
 };
 
 std::string Verdict(const std::optional<bool>& met) {
@@ -45,8 +48,9 @@ std::string Verdict(const std::optional<bool>& met) {
   return *met ? "pass" : "fail";
 }
 
-std::string CriteriaText(const TReport& report, const std::map<std::string, TReportEntry>& entries) {
-  const TCriterionText v(entries);
+std::string CriteriaText(const TReport& report, const std::map<std::string, TReportEntry>& entries, char separator) {
+  const TCriterionText v(entries, separator);
+  const auto Threshold = [&](const char* text) { return ThresholdText(text, separator); };
   const TCriteria& c = report.criteria;
   const std::string k_range = Threshold("0.85") + " <= ";
   const std::string k_top = " <= " + Threshold("1.15");
@@ -78,7 +82,7 @@ std::string BooleanText(const std::optional<bool>& value) {
 
 }  // namespace
 
-std::string ReportText(const TReport& report) {
+std::string ReportText(const TReport& report, char separator) {
   const std::vector<TReportEntry> entries = ReportEntries(report);
   std::size_t width = 0;
   for (const TReportEntry& entry : entries) width = std::max(width, std::strlen(entry.name));
@@ -86,9 +90,9 @@ std::string ReportText(const TReport& report) {
   for (const TReportEntry& entry : entries) {
     text += entry.name;
     text.append(width - std::strlen(entry.name), ' ');
-    text += " = " + ValueText(entry) + "\n";
+    text += " = " + ValueText(entry, separator) + "\n";
   }
-  return text + CriteriaText(report, ByName(entries));
+  return text + CriteriaText(report, ByName(entries), separator);
 }
 
 std::vector<std::string> UndefinedSentences(const TReport& report) {

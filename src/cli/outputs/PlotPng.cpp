@@ -1,11 +1,30 @@
-#include "PlotPng.h"
+#include "outputs/PlotPng.h"
 
 #include <png.h>
 
+#include "data/Ranges.h"
 #include "io/ReplaceFile.h"
 #include "numeric/Failure.h"
+#include "plot/Plot.h"
 
 namespace velmora::cli {
+
+TSurface PlotOfRun(const TRunRecord& record) {
+  constexpr std::uint32_t kBackground = 0xFFFFFF;  // the window's background, white
+  TSurface surface(kBackground);
+  PaintClearedSquare(surface);
+  PaintFrame(surface);
+  if (!record.agreement) return surface;
+  const TAgreement& a = *record.agreement;
+  const TValueRanges ranges{a.expr_range.min, a.expr_range.max, a.calc_range.min, a.calc_range.max};
+  try {
+    PaintPoints(surface, record.input.expr, record.input.calc, ranges);
+  } catch (const EFailure&) {
+    // The markers before the pair that cannot be scaled stay, as in the
+    // window.
+  }
+  return surface;
+}
 
 std::vector<std::uint8_t> PlotPixels(const TSurface& surface) {
   std::vector<std::uint8_t> bytes;

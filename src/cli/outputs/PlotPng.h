@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "RunRecord.h"
 #include "window/Surface.h"
 
 namespace velmora::cli {
+
+// The window's client area after the plot stages of a run that read its
+// data: the cleared square, the frame and the markers up to the first pair
+// that cannot be scaled.
+TSurface PlotOfRun(const TRunRecord& record);
 
 // Client-area pixels x, y = 48..302.
 inline constexpr int kPlotLeft = 48;

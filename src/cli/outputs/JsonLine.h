@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "RunRecord.h"
+
 namespace velmora::cli {
 
 // The values of one run; a value whose stage did not run is empty.
@@ -25,9 +27,8 @@ struct TRunValues {
   std::optional<std::string> report;
 };
 
-// Takes the values of the run just ended from its results record; `error`
-// is what the run wrote to standard error.
-TRunValues CollectValues(const std::string& file, const std::optional<std::string>& error);
+// The values of a run's record.
+TRunValues ValuesOf(const TRunRecord& record);
 
 // |a − b| stored as a double; empty when it is beyond the double range.
 std::optional<double> Distance(double a, double b);

@@ -1,4 +1,4 @@
-#include "JsonLine.h"
+#include "outputs/JsonLine.h"
 
 #include <array>
 #include <charconv>
@@ -7,7 +7,6 @@
 
 #include "numeric/Checked.h"
 #include "numeric/Failure.h"
-#include "results/RunResults.h"
 #include "text/Utf8.h"
 
 namespace velmora::cli {
@@ -75,29 +74,33 @@ std::string ShortestNumberText(double value) {
   return std::string(buffer.data(), result.ptr);
 }
 
-TRunValues CollectValues(const std::string& file, const std::optional<std::string>& error) {
-  const TRunResults& results = RunResults;
+TRunValues ValuesOf(const TRunRecord& record) {
+  const TInputData& input = record.input;
   TRunValues values;
-  values.file = file;
-  values.expr_column = results.expr_column;
-  values.calc_column = results.calc_column;
-  values.n = results.n;
-  values.skipped = results.skipped;
-  values.min_expr = results.min_expr;
-  values.max_expr = results.max_expr;
-  values.min_calc = results.min_calc;
-  values.max_calc = results.max_calc;
-  values.r = results.r;
-  values.r2 = results.r2;
-  values.ccc = results.ccc;
-  values.iic = results.iic;
-  values.rm2 = results.rm2;
-  values.rm2_expr_on_calc = results.rm2_expr_on_calc;
-  values.rm2_calc_on_expr = results.rm2_calc_on_expr;
-  if (results.rm2_expr_on_calc && results.rm2_calc_on_expr) {
-    values.delta_rm2 = Distance(*results.rm2_expr_on_calc, *results.rm2_calc_on_expr);
+  values.file = record.file;
+  values.format = FormatName(record.format);
+  values.expr_column = input.expr_column;
+  values.calc_column = input.calc_column;
+  values.n = input.count;
+  // A pairs file has no rows to skip.
+  values.skipped = record.format == TInputFormat::Pairs ? std::optional<std::int64_t>(0) : input.skipped;
+  if (record.agreement) {
+    const TAgreement& a = *record.agreement;
+    values.min_expr = a.expr_range.min;
+    values.max_expr = a.expr_range.max;
+    values.min_calc = a.calc_range.min;
+    values.max_calc = a.calc_range.max;
+    const TStatValues& v = a.window;
+    values.r = v.r;
+    values.r2 = v.r2;
+    values.ccc = v.ccc;
+    values.iic = v.iic;
+    values.rm2 = v.rm2;
+    values.rm2_expr_on_calc = v.rm2_expr_on_calc;
+    values.rm2_calc_on_expr = v.rm2_calc_on_expr;
+    if (v.rm2_expr_on_calc && v.rm2_calc_on_expr) values.delta_rm2 = Distance(*v.rm2_expr_on_calc, *v.rm2_calc_on_expr);
   }
-  values.error = error;
+  values.error = record.problem;
   return values;
 }
 

@@ -1,0 +1,33 @@
+#include "Diagnostics.h"
+
+namespace velmora::cli {
+
+namespace {
+constexpr const char* kProgram = "velmora-stats";
+}
+
+void TDiagnostics::Write(const std::string& body) {
+  if (texts_ != nullptr) std::fflush(texts_);
+  std::fprintf(errors_, "%s: %s\n", kProgram, body.c_str());
+  std::fflush(errors_);
+}
+
+void TDiagnostics::Fail(const std::string& subject, const std::string& message) {
+  Write(subject + ": " + message);
+  if (status_ == kExitCompleted) status_ = kExitFailed;
+}
+
+void TDiagnostics::Note(const std::string& subject, const std::string& message) { Write(subject + ": " + message); }
+
+void TDiagnostics::FailWithoutSubject(const std::string& message) {
+  Write(message);
+  if (status_ == kExitCompleted) status_ = kExitFailed;
+}
+
+void TDiagnostics::UsageError(const std::string& message, const std::string& usage) {
+  Write(message);
+  std::fprintf(errors_, "%sTry '%s --help' for more information.\n", usage.c_str(), kProgram);
+  status_ = kExitUsage;
+}
+
+}  // namespace velmora::cli

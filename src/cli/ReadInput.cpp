@@ -1,0 +1,106 @@
+#include "ReadInput.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "analysis/Analysis.h"
+#include "data/ByteSource.h"
+#include "data/InputFile.h"
+#include "data/PairsReader.h"
+#include "data/TableReader.h"
+#include "numeric/Failure.h"
+
+namespace velmora::cli {
+
+namespace {
+
+std::string SystemText(int error_code) { return std::strerror(error_code); }
+
+// A read error in the companion's words: the system's text for a failed
+// read, the window's error box text for a problem of the contents.
+std::string ProblemText(const TReadError& error) {
+  return error.system_error != 0 ? SystemText(error.system_error) : ErrorBoxText(error.message);
+}
+
+void ReadPairsInput(TByteSource& source, std::int32_t max_pairs, TInputData& data) {
+  const TPairsRead read = ReadPairs(source, max_pairs, data.expr, data.calc);
+  data.count = read.count;
+  if (read.error) {
+    data.problem =
+        read.error->system_error != 0 ? SystemText(read.error->system_error) : ErrorBoxText(read.error->message);
+    return;
+  }
+  const std::size_t n = static_cast<std::size_t>(std::max<std::int32_t>(0, *read.count));
+  data.expr.resize(n);
+  data.calc.resize(n);
+}
+
+void ReadTableInput(TByteSource& source, TInputFormat format, const TTableOptions& options, std::int32_t max_pairs,
+                    TInputData& data) {
+  TTableRead read = ReadTable(source, format, options, max_pairs);
+  if (read.error) {
+    data.problem = ProblemText(*read.error);
+    return;
+  }
+  TTableColumns& columns = read.columns;
+  data.count = static_cast<std::int32_t>(columns.expr.size());
+  data.expr = std::move(columns.expr);
+  data.calc = std::move(columns.calc);
+  data.expr_column = std::move(columns.expr_name);
+  data.calc_column = std::move(columns.calc_name);
+  data.skipped = columns.skipped;
+}
+
+}  // namespace
+
+TInputData ReadInput(const std::string& file, TInputFormat format, const TTableOptions& options,
+                     std::int32_t max_pairs) {
+  TInputData data;
+  try {
+    TOpenedInput opened = OpenInputFile(file, TInputRule::Companion);
+    if (!opened.source) {
+      data.problem = SystemText(opened.error);
+      return data;
+    }
+    if (format == TInputFormat::Pairs) {
+      ReadPairsInput(*opened.source, max_pairs, data);
+    } else {
+      ReadTableInput(*opened.source, format, options, max_pairs, data);
+    }
+    if (data.problem) return data;
+    if (const int error_code = opened.source->Close(); error_code != 0) {
+      data.problem = SystemText(error_code);
+      return data;
+    }
+    data.loaded = true;
+  } catch (const std::bad_alloc&) {
+    data.problem = ErrorBoxText(kOutOfMemory);
+    data.loaded = false;
+  }
+  return data;
+}
+
+TRunRecord AnalyseInput(const std::string& file, TInputFormat format, const TTableOptions& options,
+                        std::int32_t max_pairs) {
+  TRunRecord record;
+  record.file = file;
+  record.format = format;
+  record.input = ReadInput(file, format, options, max_pairs);
+  if (!record.input.loaded) {
+    record.problem = record.input.problem;
+    return record;
+  }
+  try {
+    record.agreement = Analyse(record.input.expr, record.input.calc);
+    if (const std::optional<TStageFailure>& failure = record.agreement->Failure()) {
+      record.problem = ErrorBoxText(failure->message);
+    }
+  } catch (const std::bad_alloc&) {
+    record.problem = ErrorBoxText(kOutOfMemory);
+  }
+  return record;
+}
+
+}  // namespace velmora::cli

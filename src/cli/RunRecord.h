@@ -1,0 +1,45 @@
+#pragma once
+// What one input of a velmora-stats call gave: the data as read, the
+// analysis value, and the problem that ended the run. Every output renders
+// from this record alone.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/Agreement.h"
+#include "data/TableFormat.h"
+
+namespace velmora::cli {
+
+// An input read into columns.
+struct TInputData {
+  // The count the window's label shows, once known: a pairs file's
+  // announced count as soon as its line was read, a table's kept rows once
+  // the table was read.
+  std::optional<std::int32_t> count;
+  bool loaded = false;  // the whole input was read and closed
+  // The data set: `count` pairs (none below 0), once loaded.
+  std::vector<double> expr, calc;
+  // A table's header names of the two columns (none without a header) and
+  // the rows skipped for a missing value, once the table was read.
+  std::optional<std::string> expr_column, calc_column;
+  std::optional<std::int64_t> skipped;
+  // Why reading stopped: the text after "FILE: ", in the system's words for
+  // an input that cannot be opened or read.
+  std::optional<std::string> problem;
+};
+
+struct TRunRecord {
+  std::string file;  // as the user named it
+  TInputFormat format = TInputFormat::Pairs;
+  TInputData input;
+  std::optional<TAgreement> agreement;  // once loaded
+  // What the run wrote to standard error after "FILE: ", if anything.
+  std::optional<std::string> problem;
+
+  bool Completed() const { return !problem.has_value(); }
+};
+
+}  // namespace velmora::cli

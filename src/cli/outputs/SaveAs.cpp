@@ -1,0 +1,34 @@
+#include "outputs/SaveAs.h"
+
+#include <cstdint>
+
+#include "data/ExactText.h"
+#include "data/SaveData.h"
+#include "numeric/Failure.h"
+
+namespace velmora::cli {
+
+namespace {
+
+// "1 value ...", "3 values ...": a count and a noun.
+std::string Counted(std::int64_t count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+bool SaveAs(const TRunRecord& record, const std::string& target, TDiagnostics& diagnostics) {
+  const TInputData& input = record.input;
+  try {
+    SaveDataTo(target, input.count.value_or(0), input.expr, input.calc);
+  } catch (const EFailure& failure) {
+    diagnostics.Fail(target, ErrorBoxText(failure.what()));
+    return false;
+  }
+  if (const std::int64_t rounded = CountRoundedValues(input.expr, input.calc); rounded != 0) {
+    diagnostics.Note(record.file, Counted(rounded, "value") + " rounded to 3 decimals by --save-as");
+  }
+  return true;
+}
+
+}  // namespace velmora::cli
