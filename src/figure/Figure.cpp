@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "numeric/Checked.h"
+#include "text/Ascii.h"
 #include "text/NumberText.h"
 #include "text/Utf8.h"
 
@@ -131,12 +132,7 @@ TRgb ScaleColour(double t) {
   return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f};
 }
 
-std::string Trim(std::string_view text) {
-  const std::size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return "";
-  const std::size_t end = text.find_last_not_of(' ');
-  return std::string(text.substr(begin, end - begin + 1));
-}
+std::string Trim(std::string_view text) { return std::string(TrimSpaces(text)); }
 
 TLegendEntry SplitEntry(const std::string& text) {
   const std::size_t equals = text.find('=');

@@ -1,10 +1,11 @@
 #include "FigureFormat.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <ctime>
 #include <string_view>
+
+#include "text/Ascii.h"
 
 namespace velmora {
 
@@ -16,10 +17,7 @@ std::string LowerExtension(const std::string& file_name) {
   const std::size_t dot = file_name.find_last_of('.');
   const std::size_t slash = file_name.find_last_of('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string extension = file_name.substr(dot);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return extension;
+  return AsciiLower(std::string_view(file_name).substr(dot));
 }
 
 std::string TwoDigits(int value) { return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)}; }
