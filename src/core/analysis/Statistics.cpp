@@ -196,31 +196,46 @@ std::optional<double> StoredQuotient(Ext numerator, Ext denominator) {
   return quotient;
 }
 
-// The literal computations one by one, each with its own passes, in the
-// stages' order; the first failure stops them.
-TStatisticsOutcome InTurn(std::span<const double> expr, std::span<const double> calc) {
+// Runs `stages`, which moves `stage` on as each stage begins; the first
+// failure is kept with the stage it happened in, and the values of the
+// stages before it stay.
+template <typename TStages>
+TStatisticsOutcome RunStages(TStages stages) {
   TStatisticsOutcome out;
   TStage stage = TStage::ShowR2;
   try {
-    const TR2Result r2 = R2(expr, calc);
-    const double stored_r2 = Store(r2.r2);
-    out.values.r = r2.r;
-    out.values.r2 = stored_r2;
-    stage = TStage::ShowCCC;
-    out.values.ccc = CCC(expr, calc);
-    stage = TStage::ShowIIC;
-    out.values.iic = IIC(expr, calc, r2.r);
-    stage = TStage::ShowRmSquared;
-    const double expr_on_calc = RmSquared(expr, calc);
-    const double calc_on_expr = RmSquared(calc, expr);
-    const double mean = Store(MeanOfBoth(expr_on_calc, calc_on_expr));
-    out.values.rm2_expr_on_calc = expr_on_calc;
-    out.values.rm2_calc_on_expr = calc_on_expr;
-    out.values.rm2 = mean;
+    stages(out.values, stage);
   } catch (const EFailure& failure) {
     out.failure = TStageFailure{stage, failure.what()};
   }
   return out;
+}
+
+// The rm2 stage's stored values: both orientations and their mean.
+void StoreRmSquared(TStatValues& values, double expr_on_calc, double calc_on_expr) {
+  const double mean = Store(MeanOfBoth(expr_on_calc, calc_on_expr));
+  values.rm2_expr_on_calc = expr_on_calc;
+  values.rm2_calc_on_expr = calc_on_expr;
+  values.rm2 = mean;
+}
+
+// The literal computations one by one, each with its own passes, in the
+// stages' order; the first failure stops them.
+TStatisticsOutcome InTurn(std::span<const double> expr, std::span<const double> calc) {
+  return RunStages([&](TStatValues& values, TStage& stage) {
+    const TR2Result r2 = R2(expr, calc);
+    const double stored_r2 = Store(r2.r2);
+    values.r = r2.r;
+    values.r2 = stored_r2;
+    stage = TStage::ShowCCC;
+    values.ccc = CCC(expr, calc);
+    stage = TStage::ShowIIC;
+    values.iic = IIC(expr, calc, r2.r);
+    stage = TStage::ShowRmSquared;
+    const double expr_on_calc = RmSquared(expr, calc);
+    const double calc_on_expr = RmSquared(calc, expr);
+    StoreRmSquared(values, expr_on_calc, calc_on_expr);
+  });
 }
 
 // The fused passes; nothing when a sum or a mean could fail, for which the
@@ -251,17 +266,15 @@ std::optional<TStatisticsOutcome> Fused(std::span<const double> expr, std::span<
 
   // Every sum is in range: the rest are the stages' own final steps, checked
   // as there and in their order.
-  TStatisticsOutcome out;
-  TStage stage = TStage::ShowR2;
-  try {
+  return RunStages([&](TStatValues& values, TStage& stage) {
     const double r = ChosenR(raw, centred);
     const double r2 = Store(static_cast<Ext>(r) * r);
-    out.values.r = r;
-    out.values.r2 = r2;
+    values.r = r;
+    values.r2 = r2;
     stage = TStage::ShowCCC;
-    out.values.ccc = CCCOf(n, *mean_a, *mean_b, second.sxx, second.syy, second.sxy);
+    values.ccc = CCCOf(n, *mean_a, *mean_b, second.sxx, second.syy, second.sxy);
     stage = TStage::ShowIIC;
-    out.values.iic = IicOf(first.sum_plus, first.count_plus, first.sum_minus, first.count_minus, r);
+    values.iic = IicOf(first.sum_plus, first.count_plus, first.sum_minus, first.count_minus, r);
     stage = TStage::ShowRmSquared;
     // One step after the other, as the stage takes them.
     const double r2_expr_on_calc = SquaredCorrelationOf(second.s1, second.s2, second.s3);
@@ -270,14 +283,8 @@ std::optional<TStatisticsOutcome> Fused(std::span<const double> expr, std::span<
     const double r2_calc_on_expr = SquaredCorrelationOf(second.s1, second.s3, second.s2);
     const double r02_calc_on_expr = OriginDeterminationOf(second.se_calc_on_expr, second.syy);
     const double calc_on_expr = RmSquaredOf(r2_calc_on_expr, r02_calc_on_expr);
-    const double mean = Store(MeanOfBoth(expr_on_calc, calc_on_expr));
-    out.values.rm2_expr_on_calc = expr_on_calc;
-    out.values.rm2_calc_on_expr = calc_on_expr;
-    out.values.rm2 = mean;
-  } catch (const EFailure& failure) {
-    out.failure = TStageFailure{stage, failure.what()};
-  }
-  return out;
+    StoreRmSquared(values, expr_on_calc, calc_on_expr);
+  });
 }
 
 }  // namespace
