@@ -1,0 +1,154 @@
+// The table reader on arbitrary bytes under a few option sets: its value read
+// at once, in small chunks and with a read that fails at the end; the counts,
+// values and error lines it gives must fit the input.
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ChunkSource.h"
+#include "data/ByteSource.h"
+#include "data/TableReader.h"
+
+namespace {
+
+using namespace velmora;
+
+using support::TChunkSource;
+
+[[noreturn]] void Fail(const char* what, std::string_view bytes) {
+  std::fprintf(stderr, "the table reader broke a rule: %s on \"%.*s\"\n", what,
+               static_cast<int>(std::min<std::size_t>(bytes.size(), 200)), bytes.data());
+  std::abort();
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+bool SameValue(const TTableRead& a, const TTableRead& b) {
+  return a.error == b.error && SameBits(a.columns.expr, b.columns.expr) && SameBits(a.columns.calc, b.columns.calc) &&
+         a.columns.expr_name == b.columns.expr_name && a.columns.calc_name == b.columns.calc_name &&
+         a.columns.skipped == b.columns.skipped;
+}
+
+struct TChoice {
+  TInputFormat format;
+  TTableOptions options;
+  std::int32_t max_pairs;
+  std::size_t chunk;
+};
+
+// The options from the input's size and last byte, so that the seed tables
+// are read whole as they are.
+TChoice ChoiceOf(std::string_view bytes) {
+  const std::uint32_t last = bytes.empty() ? 0 : static_cast<unsigned char>(bytes.back());
+  std::uint32_t pick = last * 2654435761u ^ static_cast<std::uint32_t>(bytes.size());
+  const auto take = [&](std::uint32_t count) {
+    const std::uint32_t value = pick % count;
+    pick /= count;
+    return value;
+  };
+  TChoice choice{TInputFormat::Csv, {}, 100000, 1};
+  switch (take(5)) {
+    case 0:
+      break;
+    case 1:
+      choice.format = TInputFormat::Tsv;
+      break;
+    case 2:
+      choice.options.delimiter = ';';
+      break;
+    case 3:
+      choice.options.delimiter = ' ';
+      break;
+    default:
+      choice.options.delimiter = '"';  // refused
+      break;
+  }
+  choice.options.decimal_comma = take(2) == 1;
+  choice.options.header = take(3) != 0;
+  const std::optional<TColumnRef> columns[][2] = {{std::nullopt, std::nullopt},
+                                                  {TColumnRef{"", 2}, TColumnRef{"", 1}},
+                                                  {TColumnRef{"", 3}, TColumnRef{"", 3}},
+                                                  {TColumnRef{"", 1}, TColumnRef{"", 9}},
+                                                  {TColumnRef{"pIC50", 0}, TColumnRef{"pred", 0}},
+                                                  {TColumnRef{"a", 0}, TColumnRef{"", 2}}};
+  const std::uint32_t which = take(std::size(columns));
+  choice.options.expr = columns[which][0];
+  choice.options.calc = columns[which][1];
+  choice.max_pairs = take(2) == 0 ? 100000 : 3;
+  choice.chunk = 1 + take(17);
+  return choice;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const TChoice c = ChoiceOf(bytes);
+
+  TMemorySource whole_source(bytes);
+  const TTableRead whole = ReadTable(whole_source, c.format, c.options, c.max_pairs);
+
+  const auto line_feeds = static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  const auto line_ends = line_feeds + static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\r'));
+  if (whole.error) {
+    const TReadError& error = *whole.error;
+    if (error.line < 0 || error.line > line_feeds + 1) Fail("the problem's line", bytes);
+    if (error.column < 0 || error.system_error != 0) Fail("the problem's column or errno", bytes);
+    // A message that names a line names the error's line.
+    if (error.message.rfind("line ", 0) == 0) {
+      const std::string lead = "line " + std::to_string(error.line);
+      if (error.message.compare(0, lead.size(), lead) != 0 || error.message.size() == lead.size() ||
+          (error.message[lead.size()] != ':' && error.message[lead.size()] != ',' &&
+           error.message[lead.size()] != ' ')) {
+        Fail("the problem's line in its message", bytes);
+      }
+    } else if (error.line != 0) {
+      Fail("a line without one in the message", bytes);
+    }
+    if (!whole.columns.expr.empty() || !whole.columns.calc.empty()) Fail("columns beside an error", bytes);
+  } else {
+    const TTableColumns& columns = whole.columns;
+    if (columns.expr.size() != columns.calc.size()) Fail("columns of unequal length", bytes);
+    if (columns.expr.size() > static_cast<std::size_t>(c.max_pairs)) Fail("more pairs than allowed", bytes);
+    // Each record, the header included, ends at a line end or the end of the input.
+    const std::int64_t rows = static_cast<std::int64_t>(columns.expr.size()) + columns.skipped;
+    if (columns.skipped < 0 || rows + (c.options.header ? 1 : 0) > line_ends + 1) Fail("more rows than records", bytes);
+    for (std::size_t i = 0; i < columns.expr.size(); ++i) {
+      if (!std::isfinite(columns.expr[i]) || !std::isfinite(columns.calc[i])) Fail("a value that is not finite", bytes);
+    }
+    if (c.options.header != columns.expr_name.has_value() || c.options.header != columns.calc_name.has_value()) {
+      Fail("the column names", bytes);
+    }
+  }
+
+  for (const std::size_t chunk : {std::size_t{1}, c.chunk}) {
+    TChunkSource source(bytes, chunk, 0);
+    if (!SameValue(ReadTable(source, c.format, c.options, c.max_pairs), whole)) Fail("the value in chunks", bytes);
+  }
+
+  // A read failing after the last byte: the problem found before it, or the
+  // read's errno.
+  TChunkSource failing(bytes, c.chunk, EIO);
+  const TTableRead failed = ReadTable(failing, c.format, c.options, c.max_pairs);
+  if (!failed.error || !failed.columns.expr.empty()) Fail("a failed read gave columns", bytes);
+  if (failed.error->system_error != 0) {
+    if (failed.error->system_error != EIO || failed.error->message != "I/O error 5" ||
+        failed.error->line != line_feeds + 1) {
+      Fail("the failed read's error", bytes);
+    }
+  } else if (!(whole.error && failed.error == whole.error)) {
+    Fail("the problem before a failed read", bytes);
+  }
+  return 0;
+}
