@@ -1,7 +1,7 @@
 // Reading 1,000,000 pairs as a table beside reading the same numbers in the
-// pairs format: LoadData's reading alone, from memory, into the data set,
-// and the table reader's value in fresh columns. The CSV rows carry an index
-// and a name column too, as pandas writes them.
+// pairs format, from memory: the table reader's value in fresh columns, and
+// LoadData's reading of the pairs into the data set. The CSV rows carry an
+// index and a name column too, as pandas writes them.
 
 #include <benchmark/benchmark.h>
 
@@ -102,28 +102,9 @@ void BM_ReadTablePandas(benchmark::State& state) {
   ReadTableBench(state, Inputs().csv, options);
 }
 
-// The value the companion takes: the chosen columns of the pandas table.
-void BM_ReadTableValue(benchmark::State& state) {
-  Inputs();
-  TTableOptions options;
-  options.expr = ColumnRefFromText("pIC50");
-  options.calc = ColumnRefFromText("pred");
-  for (auto _ : state) {
-    TMemorySource source(Inputs().csv);
-    const TTableRead read = ReadTable(source, TInputFormat::Csv, options, kPairs);
-    if (read.error || read.columns.calc.size() != kPairs) {
-      state.SkipWithError("the table was not read whole");
-      break;
-    }
-    benchmark::DoNotOptimize(read.columns.calc.back());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Inputs().csv.size()));
-}
-
 BENCHMARK(BM_ReadPairsFormat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTableTwoColumns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTablePandas)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadTableValue)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -28,8 +28,7 @@ void ReadPairsInput(TByteSource& source, std::int32_t max_pairs, TInputData& dat
   const TPairsRead read = ReadPairs(source, max_pairs, data.expr, data.calc);
   data.count = read.count;
   if (read.error) {
-    data.problem =
-        read.error->system_error != 0 ? SystemText(read.error->system_error) : ErrorBoxText(read.error->message);
+    data.problem = ProblemText(*read.error);
     return;
   }
   const std::size_t n = static_cast<std::size_t>(std::max<std::int32_t>(0, *read.count));
