@@ -130,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"TableOptionForPairs",
                    {"--format", "pairs", "--no-header", "a.csv"},
                    "--no-header applies to csv and tsv tables, not to --format pairs"},
+        TUsageCase{"MissingForPairs",
+                   {"--format", "pairs", "--missing", "-", "a.txt"},
+                   "--missing applies to csv and tsv tables, not to --format pairs"},
         // Which problem wins when there are several: the first bad argument,
         // then the report's check, the outputs', the columns', the input's.
         TUsageCase{"UnknownBeforeHelp", {"--bogus", "--help"}, "unrecognized option '--bogus'"},
@@ -187,6 +190,10 @@ TEST(ParseArguments, TableOptions) {
   EXPECT_TRUE(ok.request.input.table.header);
   EXPECT_EQ(ok.request.outputs.save_as_exact_file.value_or(""), "x.txt");
   EXPECT_FALSE(ok.request.input.format);
+  EXPECT_FALSE(ok.request.input.table.missing);
+  using Words = std::vector<std::string>;
+  EXPECT_EQ(Parse({"--missing", " - ,.,,NA ", "a.csv"}).request.input.table.missing, (Words{" - ", ".", "", "NA "}));
+  EXPECT_EQ(Parse({"--missing=", "a.csv"}).request.input.table.missing, (Words{""}));
 }
 
 TEST(ParseArguments, FormatFromOptionOrName) {

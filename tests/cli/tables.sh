@@ -54,6 +54,11 @@ report standard_input_tsv
 same_case quoted_fields "" --expr 3 --calc 4 quoted.csv
 same_case missing_values "velmora-stats: missing_values.csv: 5 rows without a value skipped" missing_values.csv
 
+# Words named missing with --missing replace NA, NaN, N/A and null.
+sed 's/^NA,/-,/; s/^null,NaN/.,-/; s|n/a|N.D.|' missing_values.csv >named_missing.csv
+same_case named_missing "velmora-stats: named_missing.csv: 5 rows without a value skipped" \
+  --missing '-,., n.d. ' named_missing.csv
+
 # Columns by number pick the columns asked for: expr and calc swapped.
 "$stats" --expr 2 --calc 1 knime.tsv >out.txt 2>&1
 echo "min(expr)=5.150  max(expr)=8.200  min(calc)=4.800  max(calc)=8.050" >expected.txt
@@ -115,6 +120,15 @@ bad_case point_with_decimal_comma.csv 'a;b\n2;3\n1.000,5;2\n' \
   'velmora-stats: point_with_decimal_comma.csv: line 3, column a: "1.000,5" is not a number.' --delimiter ';' --decimal-comma
 bad_case comma_without_option.csv 'a;b\n1,5;2\n' \
   'velmora-stats: comma_without_option.csv: line 2, column a: "1,5" is not a number.' --delimiter ';'
+# What the data file reads as 0 is no number in a table.
+for text in - . + e5 .e1 1e; do
+  bad_case "not_a_number_$text.csv" "expr,calc\n1,2\n3,$text\n" \
+    "velmora-stats: not_a_number_$text.csv: line 3, column calc: \"$text\" is not a number."
+done
+bad_case default_words_replaced.csv 'a,b\n1,-\nNA,2\n' \
+  'velmora-stats: default_words_replaced.csv: line 3, column a: "NA" is not a number.' --missing -
+bad_case no_words_named.csv 'a,b\n1,-\nNA,2\n' \
+  'velmora-stats: no_words_named.csv: line 2, column b: "-" is not a number.'
 bad_case beyond_double.csv 'a,b\n1,2\n3,1e999\n' \
   'velmora-stats: beyond_double.csv: line 3, column b: "1e999" is beyond the range of a double.'
 long=''

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
             "TabsWithBlanks", "a\tb\n 1 \t\t\n2\t 3\n", TTableOptions{}, TInputFormat::Tsv, {2}, {3}, "a", "b", 1},
         TGoodCase{"DecimalComma",
                   "a;b\n1,25;-0,5\n2;3e1\n",
-                  TTableOptions{';', true, true, std::nullopt, std::nullopt},
+                  TTableOptions{';', true, true, std::nullopt, std::nullopt, std::nullopt},
                   TInputFormat::Csv,
                   {1.25, 2},
                   {-0.5, 30},
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         TGoodCase{"NoHeader",
                   "1,2,3\n4,5,6\n",
-                  TTableOptions{std::nullopt, false, false, TColumnRef{"", 3}, TColumnRef{"", 1}},
+                  TTableOptions{std::nullopt, false, false, TColumnRef{"", 3}, TColumnRef{"", 1}, std::nullopt},
                   TInputFormat::Csv,
                   {3, 6},
                   {1, 4},
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         TGoodCase{"HeaderOnly", "a,b\n", {}, TInputFormat::Csv, {}, {}, "a", "b", 0},
         TGoodCase{"SpaceDelimited",
                   "a b\n1 2\n",
-                  TTableOptions{' ', true, false, {}, {}},
+                  TTableOptions{' ', true, false, {}, {}, std::nullopt},
                   TInputFormat::Csv,
                   {1},
                   {2},
@@ -161,32 +161,61 @@ INSTANTIATE_TEST_SUITE_P(
                   "b",
                   0}));
 
-// The same texts give the same doubles as in the pairs format, also the
-// texts where the reader's double rounding differs from correct rounding.
-TEST(ReadTable, SameDoublesAsThePairsReader) {
-  const std::vector<std::string> texts = {"6.017402409521869",
-                                          "4.256986513532937",
-                                          "0.005449266516149505",
-                                          "4.033590746224048e+22",
-                                          "1.084824457749329e-30",
-                                          ".5",
-                                          "5.",
-                                          "-0",
-                                          "1E-400",
-                                          "12345678901234567890123456789",
-                                          "0.1",
-                                          "1234567890123456789012345678901234567890123456789012345678901234"};
+// A table's values are rounded once to the nearest double, also the texts
+// where the data file's extended-precision rule rounds twice; one below the
+// double range is zero of its sign. The doubles come from
+// derive_table_numbers.py.
+TEST(ReadTable, ValuesRoundedCorrectly) {
+  const std::vector<std::pair<std::string, double>> cases = {
+      {"6.017402409521869", 0x1.811d1efef1275p+2},
+      {"4.256986513532937", 0x1.1072778fc8c51p+2},
+      {"0.005449266516149505", 0x1.651f85795b56fp-8},
+      {"4.033590746224048e+22", 0x1.1153a546038bfp+75},
+      {"1.084824457749329e-30", 0x1.600bb0a2d39efp-100},
+      {".5", 0x1.0000000000000p-1},
+      {"5.", 0x1.4000000000000p+2},
+      {"+7", 0x1.c000000000000p+2},
+      {"-0", -0x0.0p+0},
+      {"1E-400", 0x0.0p+0},
+      {"-1e-400", -0x0.0p+0},
+      {"2.4703282292062328e-324", 0x0.0000000000001p-1022},
+      {"1.7976931348623158e308", 0x1.fffffffffffffp+1023},
+      {"12345678901234567890123456789", 0x1.3f20d99235f65p+93},
+      {"0.1", 0x1.999999999999ap-4},
+      {"1234567890123456789012345678901234567890123456789012345678901234", 0x1.80230187937a3p+209},
+  };
   std::string table = "a,b\n";
-  for (const std::string& text : texts) table += text + "," + text + "\n";
+  for (const auto& [text, expected] : cases) table += text + "," + text + "\n";
   const auto result = Read(table);
   ASSERT_FALSE(result.error) << result.error->message;
   const TTableColumns& columns = result.columns;
-  ASSERT_EQ(columns.expr.size(), texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    const double expected = ParseValue(texts[i]).value();
-    EXPECT_EQ(columns.expr[i], expected) << texts[i];
-    EXPECT_EQ(std::signbit(columns.expr[i]), std::signbit(expected)) << texts[i];
+  ASSERT_EQ(columns.expr.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(columns.expr[i], cases[i].second) << cases[i].first;
+    EXPECT_EQ(std::signbit(columns.expr[i]), std::signbit(cases[i].second)) << cases[i].first;
   }
+  // The first texts are those where the data file's rule gives another
+  // double: the two formats follow different rules on purpose.
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_NE(ParseValue(cases[i].first).value(), cases[i].second);
+}
+
+// Texts that are not numbers in the usual form are refused with their place,
+// whatever the data file would make of them; named missing, they are skipped.
+TEST(ReadTable, OnlyTheUsualNumberForm) {
+  for (const char* text : {"-", ".", "+", "e5", ".e1", "1e", "1e+", "-.", "+-1", "--1", "1.2.3", "1 2", "inf", "0x10",
+                           "1d5", "5e1.5", "\"\"\"-\"\"\""}) {
+    const TTableRead result = Read(std::string("calc,expr\n1,2\n") + text + ",3\n", Columns("expr", "calc"));
+    const std::string shown = text[0] == '"' ? "\"-\"" : text;
+    EXPECT_EQ(result.error, (TReadError{"line 3, column calc: \"" + shown + "\" is not a number.", 0, 3, 1, "calc"}))
+        << text;
+  }
+  TTableOptions options = Columns("expr", "calc");
+  options.missing = std::vector<std::string>{" - ", ".", "n.d.", "-999", ""};
+  const TTableRead named = Read("calc,expr\n1,2\n-,3\n.,4\nN.D.,5\n-999,6\n-999.0,7\n,8\n", options);
+  ASSERT_FALSE(named.error) << named.error->message;
+  EXPECT_EQ(named.columns.expr, (Column{2, 7}));
+  EXPECT_EQ(named.columns.calc, (Column{1, -999}));
+  EXPECT_EQ(named.columns.skipped, 5);
 }
 
 struct TBadCase {
@@ -217,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"NotANumber", "a,b\n1,2\n3,x\n", {}, {"line 3, column b: \"x\" is not a number.", 0, 3, 2, "b"}},
         TBadCase{"NoHeaderNoName",
                  "1,2\n3,x\n",
-                 TTableOptions{std::nullopt, false, false, std::nullopt, std::nullopt},
+                 TTableOptions{std::nullopt, false, false, std::nullopt, std::nullopt, std::nullopt},
                  {"line 2, column 2: \"x\" is not a number.", 0, 2, 2, ""}},
         TBadCase{"EmptyHeaderName", "a,\n1,x\n", {}, {"line 2, column 2: \"x\" is not a number.", 0, 2, 2, ""}},
         TBadCase{"MissingField",
@@ -246,7 +275,16 @@ INSTANTIATE_TEST_SUITE_P(
             {"the table has 3 columns; choose two with --expr and --calc. The columns are: a, b, c.", 0, 0, 0, ""}},
         TBadCase{
             "UnknownColumn", "a,b\n1,2\n", Columns("a", "q"), {"no column \"q\"; the columns are: a, b.", 0, 0, 0, ""}},
-        TBadCase{"Empty", "", {}, {"the table is empty.", 0, 0, 0, ""}}));
+        TBadCase{"Empty", "", {}, {"the table is empty.", 0, 0, 0, ""}},
+        TBadCase{"AboveTheDoubles",
+                 "a,b\n1,-1.7976931348623159e308\n",
+                 {},
+                 {"line 2, column b: \"-1.7976931348623159e308\" is beyond the range of a double.", 0, 2, 2, "b"}},
+        // Words named missing replace the default ones.
+        TBadCase{"DefaultWordsReplaced",
+                 "a,b\n1,-\nNA,2\n",
+                 TTableOptions{std::nullopt, true, false, std::nullopt, std::nullopt, std::vector<std::string>{"-"}},
+                 {"line 3, column a: \"NA\" is not a number.", 0, 3, 1, "a"}}));
 
 // A failed read gives its errno, its message as the window's, and the line
 // it reached.

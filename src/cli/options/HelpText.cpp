@@ -90,7 +90,7 @@ std::string HelpText() {
          "Tables: a FILE named *.csv is read as CSV, *.tsv or *.tab as TSV (tab between\n"
          "fields), any other as the data file format (the count, then the pairs).\n" +
          OptionList(THelpSection::Tables) +
-         "Rows with an empty expr or calc field, or NA, NaN, N/A or null, are skipped and\n"
+         "Rows with an empty expr or calc field, or a --missing word, are skipped and\n"
          "counted on standard error.\n"
          "\n"
          "Examples:\n"

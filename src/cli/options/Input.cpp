@@ -1,9 +1,12 @@
-// How the files are read: their format, the table's delimiter, decimal mark
-// and header, and the most pairs a file may hold.
+// How the files are read: their format, the table's delimiter, decimal mark,
+// header and missing-value words, and the most pairs a file may hold.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "options/Features.h"
 
@@ -27,6 +30,7 @@ const char* TableOptionGiven(const TTableOptions& table) {
   if (table.delimiter) return "--delimiter";
   if (table.decimal_comma) return "--decimal-comma";
   if (!table.header) return "--no-header";
+  if (table.missing) return "--missing";
   return nullptr;
 }
 
@@ -89,6 +93,22 @@ constexpr TOptionRow kRows[] = {
      .usage_place = {TUsageLine::Tables, 50, "[--no-header]"},
      .store = [](TParsed& parsed, const char*) -> std::optional<std::string> {
        parsed.request.input.table.header = false;
+       return std::nullopt;
+     }},
+    {.name = "missing",
+     .argument = "WORDS",
+     .help = "the comma-separated words that mark a missing value, in any\n"
+             "case (default NA,NaN,N/A,null); an empty field is always one",
+     .help_place = {THelpSection::Tables, 55},
+     .usage_place = {TUsageLine::Tables, 45, "[--missing WORDS]"},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       std::vector<std::string>& words = parsed.request.input.table.missing.emplace();
+       const std::string_view text = value;
+       for (std::size_t start = 0; start <= text.size();) {
+         const std::size_t comma = std::min(text.find(',', start), text.size());
+         words.emplace_back(text.substr(start, comma - start));
+         start = comma + 1;
+       }
        return std::nullopt;
      }},
     {.name = "max-pairs",

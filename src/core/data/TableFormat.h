@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -39,6 +40,9 @@ struct TTableOptions {
   // Both or neither; without them the first two columns.
   std::optional<TColumnRef> expr;
   std::optional<TColumnRef> calc;
+  // The words that mark a missing value (trimmed, in any case); nothing for
+  // the default NA, NaN, N/A and null. An empty field is always missing.
+  std::optional<std::vector<std::string>> missing;
 };
 
 // The byte between the fields of a table of `format`.

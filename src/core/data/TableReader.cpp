@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -68,11 +69,62 @@ int SpaceOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
 int SpaceOnly(unsigned char c) { return c == ' '; }
 int TabOnly(unsigned char c) { return c == '\t'; }
 
-// Empty, NA, NaN, N/A or null in any case.
-bool IsMissingWord(std::string_view text) {
-  if (text.size() > 4) return false;
-  const std::string lower = AsciiLower(text);
-  return lower == "na" || lower == "nan" || lower == "n/a" || lower == "null";
+// The missing-value words as a field is matched against them: trimmed and
+// lower-cased, the empty ones dropped (an empty field is missing anyway).
+std::vector<std::string> MissingWords(const TTableOptions& options) {
+  static const std::vector<std::string> kDefault = {"NA", "NaN", "N/A", "null"};
+  std::vector<std::string> words;
+  for (const std::string& word : options.missing.value_or(kDefault)) {
+    const std::string_view trimmed = TrimSpaceTab(word);
+    if (!trimmed.empty()) words.push_back(AsciiLower(trimmed));
+  }
+  return words;
+}
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A table's value: an optional sign, digits with an optional "." and at
+// least one digit, an optional exponent with digits; the whole text. Rounded
+// correctly by std::from_chars. A value is at most kLongestValue bytes, so
+// only a negative exponent can take it below the double range: that reads as
+// zero of its sign, a positive one is an overflow.
+TValueRead ReadTableNumber(std::string_view text) {
+  TValueRead read;
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) ++i;
+  const std::size_t body = i;
+  std::size_t digits = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  }
+  if (digits == 0) return read;
+  bool exponent_negative = false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponent_negative = text[i++] == '-';
+    const std::size_t exponent_start = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == exponent_start) return read;
+  }
+  if (i != text.size()) return read;
+  double magnitude = 0.0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data() + body, end, magnitude, std::chars_format::general);
+  if (stop != end) return read;
+  if (error == std::errc::result_out_of_range) {
+    if (!exponent_negative) {
+      read.kind = TValueKind::Overflow;
+      return read;
+    }
+    magnitude = 0.0;
+  } else if (error != std::errc()) {
+    return read;
+  }
+  read.kind = TValueKind::Number;
+  read.value = negative ? -magnitude : magnitude;
+  return read;
 }
 
 // A field as a message quotes it: control bytes as "?", cut after the
@@ -102,7 +154,10 @@ struct TCell {
 class TTableParse {
  public:
   TTableParse(TInputFormat format, const TTableOptions& options, std::int32_t max_pairs)
-      : options_(options), delimiter_(DelimiterOf(format, options)), max_pairs_(max_pairs) {
+      : options_(options),
+        delimiter_(DelimiterOf(format, options)),
+        max_pairs_(max_pairs),
+        missing_words_(MissingWords(options)) {
     csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI);
     csv_set_delim(&parser_, static_cast<unsigned char>(delimiter_));
     csv_set_space_func(&parser_, delimiter_ == '\t' ? SpaceOnly : delimiter_ == ' ' ? TabOnly : SpaceOrTab);
@@ -272,8 +327,16 @@ class TTableParse {
     calc_cell_.kind = TCellKind::Absent;
   }
 
+  bool IsMissing(std::string_view text) const {
+    if (text.empty()) return true;
+    return std::any_of(missing_words_.begin(), missing_words_.end(), [&](const std::string& word) {
+      return word.size() == text.size() &&
+             std::equal(word.begin(), word.end(), text.begin(), [](char w, char t) { return w == AsciiLower(t); });
+    });
+  }
+
   void Classify(std::string_view text, TCell& cell) const {
-    if (text.empty() || IsMissingWord(text)) {
+    if (IsMissing(text)) {
       cell.kind = TCellKind::Missing;
       return;
     }
@@ -290,10 +353,10 @@ class TTableParse {
       if (text.find('.') == std::string_view::npos) {
         std::replace_copy(text.begin(), text.end(), buffer.begin(), ',', '.');
         number = std::string_view(buffer.data(), text.size());
-        read = ReadValueText(number);
+        read = ReadTableNumber(number);
       }
     } else {
-      read = ReadValueText(number);
+      read = ReadTableNumber(number);
     }
     switch (read.kind) {
       case TValueKind::Number:
@@ -401,6 +464,7 @@ class TTableParse {
   const TTableOptions& options_;
   const char delimiter_;
   const std::int32_t max_pairs_;
+  const std::vector<std::string> missing_words_;
   csv_parser parser_{};
   std::optional<TReadError> error_;
   bool reading_header_ = true;

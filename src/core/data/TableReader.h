@@ -1,7 +1,7 @@
 #pragma once
-// Reads the expr and calc columns of a table (CSV or TSV, parsed by libcsv)
-// or of a pairs-format file, with the number syntax and the conversion of the
-// data file, so that the same numbers give the same doubles in every format.
+// Reads the expr and calc columns of a table (CSV or TSV, parsed by libcsv),
+// whose values are numbers in the usual form rounded correctly, or of a
+// pairs-format file, read with the data file's own rules.
 
 #include <cstdint>
 #include <optional>
@@ -35,9 +35,12 @@ struct TTableRead {
   std::optional<TReadError> error;
 };
 
-// Reads a table of `format` (CSV or TSV) from `source`. Rows whose expr or calc
-// field is empty or a missing-value word are skipped; more than `max_pairs`
-// kept rows is an error once the whole table has been read.
+// Reads a table of `format` (CSV or TSV) from `source`. A value is an optional
+// sign, digits with an optional "." (at least one digit) and an optional
+// exponent with digits, rounded correctly to a double (one too small for a
+// double reads as zero). Rows whose expr or calc field is empty or a
+// missing-value word are skipped; more than `max_pairs` kept rows is an error
+// once the whole table has been read.
 TTableRead ReadTable(TByteSource& source, TInputFormat format, const TTableOptions& options, std::int32_t max_pairs);
 
 // Reads the two columns of `source` in `format`, the pairs format included,
