@@ -97,6 +97,10 @@ bad_case not_a_number.csv "${twelve}c12,abc,6.0\n" \
   'velmora-stats: not_a_number.csv: line 12, column pIC50: "abc" is not a number.' --expr pIC50 --calc pred
 bad_case too_few_fields.csv "${twelve}c12,6.0\n" \
   'velmora-stats: too_few_fields.csv: line 12 has 2 fields; column pred is field 3.' --expr pIC50 --calc pred
+bad_case decimal_commas.csv 'pIC50,pred\n5,2,5,45\n' \
+  "velmora-stats: decimal_commas.csv: line 2 has 4 fields but the header has 2; for values with decimal commas, save the table with ';' between fields and read it with --delimiter ';' --decimal-comma."
+bad_case extra_field.csv "${twelve}c12,6.0,7,x\n" \
+  'velmora-stats: extra_field.csv: line 12 has 4 fields but the header has 3.' --expr pIC50 --calc pred
 bad_case one_field.csv 'a,b\n1\n' 'velmora-stats: one_field.csv: line 2 has 1 field; column b is field 2.'
 bad_case unknown_column.csv "${twelve}" \
   'velmora-stats: unknown_column.csv: no column "pXC50"; the columns are: compound, pIC50, pred.' --expr pXC50 --calc pred

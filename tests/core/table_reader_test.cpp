@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         TGoodCase{
             "SameColumnTwice", "a,b\n1,2\n3,4\n", Columns("2", "b"), TInputFormat::Csv, {2, 4}, {2, 4}, "b", "b", 0},
         TGoodCase{"MissingValuesSkipped",
-                  "a,b\n1,2\nNA,3\n4,nan\n,\n N/A ,NULL\n5,6\n\"\",7\n8,9,extra\n",
+                  "a,b\n1,2\nNA,3\n4,nan\n,\n N/A ,NULL\n5,6\n\"\",7\n8,9\n",
                   {},
                   TInputFormat::Csv,
                   {1, 5, 8},
@@ -130,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "a",
                   "b",
                   5},
-        TGoodCase{
-            "TabsWithBlanks", "a\tb\n 1 \t\t\n2\t 3\n", TTableOptions{}, TInputFormat::Tsv, {2}, {3}, "a", "b", 1},
+        TGoodCase{"TabsWithBlanks", "a\tb\n 1 \t\n2\t 3\n", TTableOptions{}, TInputFormat::Tsv, {2}, {3}, "a", "b", 1},
         TGoodCase{"DecimalComma",
                   "a;b\n1,25;-0,5\n2;3e1\n",
                   TTableOptions{';', true, true, std::nullopt, std::nullopt, std::nullopt},
@@ -280,6 +279,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "a,b\n1,-1.7976931348623159e308\n",
                  {},
                  {"line 2, column b: \"-1.7976931348623159e308\" is beyond the range of a double.", 0, 2, 2, "b"}},
+        // A row with another count of fields than the header or the first
+        // row; whole numbers in a comma-separated row suggest decimal commas.
+        TBadCase{"DecimalCommasSplit",
+                 "a,b\n1,2\n\n-1,5,2,25\n",
+                 {},
+                 {"line 4 has 4 fields but the header has 2; for values with decimal commas, save the table with ';' "
+                  "between fields and read it with --delimiter ';' --decimal-comma.",
+                  0, 4, 0, ""}},
+        TBadCase{"ExtraText", "a,b\n1,2,x\n", {}, {"line 2 has 3 fields but the header has 2.", 0, 2, 0, ""}},
+        TBadCase{"TrailingDelimiter", "a,b\n1,2,\n", {}, {"line 2 has 3 fields but the header has 2.", 0, 2, 0, ""}},
+        TBadCase{"FewerFields",
+                 "a,b,c\n1,2,3\n4,5\n",
+                 Columns("a", "b"),
+                 {"line 3 has 2 fields but the header has 3.", 0, 3, 0, ""}},
+        TBadCase{"WiderThanTheFirstRow",
+                 "\n1,2\n\n3,4.5,6\n",
+                 TTableOptions{std::nullopt, false, false, std::nullopt, std::nullopt, std::nullopt},
+                 {"line 4 has 3 fields but line 2 has 2.", 0, 4, 0, ""}},
+        TBadCase{"SplitWithDecimalCommaRead",
+                 "a;b\n1,5;2;3\n",
+                 TTableOptions{';', true, true, std::nullopt, std::nullopt, std::nullopt},
+                 {"line 2 has 3 fields but the header has 2.", 0, 2, 0, ""}},
         // Words named missing replace the default ones.
         TBadCase{"DefaultWordsReplaced",
                  "a,b\n1,-\nNA,2\n",

@@ -83,6 +83,13 @@ std::vector<std::string> MissingWords(const TTableOptions& options) {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// An optional sign and decimal digits: what each half of a number split at a
+// decimal comma looks like.
+bool IsWholeNumber(std::string_view text) {
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
 // A table's value: an optional sign, digits with an optional "." and at
 // least one digit, an optional exponent with digits; the whole text. Rounded
 // correctly by std::from_chars. A value is at most kLongestValue bytes, so
@@ -293,6 +300,7 @@ class TTableParse {
     } else {
       if (field_index_ == expr_index_) Classify(text, expr_cell_);
       if (field_index_ == calc_index_) Classify(text, calc_cell_);
+      if (!IsWholeNumber(text)) only_whole_numbers_ = false;
     }
     ++field_index_;
   }
@@ -301,19 +309,27 @@ class TTableParse {
     if (error_) return;
     const std::int64_t line = record_line_;
     const std::size_t fields = field_index_;
+    const bool only_whole_numbers = only_whole_numbers_;
     in_record_ = false;
     field_index_ = 0;
+    only_whole_numbers_ = true;
     ++records_;
     if (reading_header_) {
       reading_header_ = false;
+      width_ = fields;
       ResolveColumns();
       return;
+    }
+    if (width_ == 0) {
+      width_ = fields;
+      width_line_ = line;
     }
     if (records_ == 1 && !options_.expr && fields > 2) {
       Stop("the table has " + std::to_string(fields) + " columns; choose two with --expr and --calc (by number).");
       return;
     }
     if (!CheckCell(expr_cell_, expr_index_, fields, line) || !CheckCell(calc_cell_, calc_index_, fields, line)) return;
+    if (fields != width_) return StopAtWidth(line, fields, only_whole_numbers);
     if (expr_cell_.kind == TCellKind::Missing || calc_cell_.kind == TCellKind::Missing) {
       ++skipped_;
     } else {
@@ -333,6 +349,22 @@ class TTableParse {
       return word.size() == text.size() &&
              std::equal(word.begin(), word.end(), text.begin(), [](char w, char t) { return w == AsciiLower(t); });
     });
+  }
+
+  // A row whose count of fields is not the table's: its line and both counts.
+  // Whole numbers in the extra fields of a comma-separated row look like
+  // decimal commas split at the delimiter.
+  void StopAtWidth(std::int64_t line, std::size_t fields, bool only_whole_numbers) {
+    std::string message = " has " + std::to_string(fields) + (fields == 1 ? " field" : " fields") + " but " +
+                          (options_.header ? std::string("the header") : LineText(width_line_)) + " has " +
+                          std::to_string(width_) + ".";
+    if (fields > width_ && only_whole_numbers && delimiter_ == ',' && !options_.decimal_comma) {
+      message.pop_back();
+      message +=
+          "; for values with decimal commas, save the table with ';' between fields and read it with "
+          "--delimiter ';' --decimal-comma.";
+    }
+    StopAtLine(line, message);
   }
 
   void Classify(std::string_view text, TCell& cell) const {
@@ -475,6 +507,9 @@ class TTableParse {
   std::int64_t record_line_ = 1;  // where the current record started
   bool in_record_ = false;
   std::size_t field_index_ = 0;
+  std::size_t width_ = 0;           // the fields of the header, or of the first row
+  std::int64_t width_line_ = 0;     // the line of that first row without a header
+  bool only_whole_numbers_ = true;  // every field of the record so far
   std::int64_t records_ = 0;
   TCell expr_cell_;
   TCell calc_cell_;
