@@ -110,6 +110,8 @@ bad_case unclosed_quote.csv "${twelve}\"c12,6.0,7\nc13,1,2\n" \
   'velmora-stats: unclosed_quote.csv: line 12: a quoted field is not closed.' --expr pIC50 --calc pred
 bad_case stray_quote.csv 'a,b\n1,2\n3,4"5\n' \
   'velmora-stats: stray_quote.csv: line 3: a quote is out of place; a field with quotes in it must be quoted whole, its quotes doubled.'
+bad_case no_pairs.csv 'pIC50,pred\n5.2,\nNA,6\n' \
+  'velmora-stats: no_pairs.csv: no rows with both an expr and a calc value.'
 bad_case empty.csv '' 'velmora-stats: empty.csv: the table is empty.'
 bad_case blank_lines.csv '\xef\xbb\xbf\n  \r\n\n' 'velmora-stats: blank_lines.csv: the table is empty.'
 bad_case three_columns.csv "${twelve}" \

@@ -275,6 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{
             "UnknownColumn", "a,b\n1,2\n", Columns("a", "q"), {"no column \"q\"; the columns are: a, b.", 0, 0, 0, ""}},
         TBadCase{"Empty", "", {}, {"the table is empty.", 0, 0, 0, ""}},
+        TBadCase{
+            "NoRowWithBoth", "a,b\n1,\n\nNA,2\n,\n", {}, {"no rows with both an expr and a calc value.", 0, 0, 0, ""}},
         TBadCase{"AboveTheDoubles",
                  "a,b\n1,-1.7976931348623159e308\n",
                  {},

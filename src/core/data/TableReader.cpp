@@ -270,6 +270,10 @@ class TTableParse {
     if (error_) return;
     if (records_ == 0) {
       Stop("the table is empty.");
+    } else if (kept_ == 0 && skipped_ > 0) {
+      // Rows, but none to analyse: said as such, not as the failure of
+      // statistics over no pairs.
+      Stop("no rows with both an expr and a calc value.");
     } else if (kept_ > max_pairs_) {
       Stop(TooManyPairsMessage(kept_, max_pairs_));
     }
