@@ -102,6 +102,10 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     PrintHeader(request, i, out);
     const TRunRecord record = AnalyseInput(file, FormatOf(request, file), request.input.table, request.input.max_pairs);
     PrintRun(record, request, out, diagnostics);
+    if (record.input.held) {
+      diagnostics.Note(file, "the file announces " + Counted(*record.input.count, "pair") + " but holds " +
+                                 std::to_string(*record.input.held) + "; the missing pairs read as (0, 0)");
+    }
     if (record.input.skipped && *record.input.skipped != 0) {
       diagnostics.Note(file, Counted(*record.input.skipped, "row") + " without a value skipped");
     }

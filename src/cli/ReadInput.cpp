@@ -32,6 +32,7 @@ void ReadPairsInput(TByteSource& source, std::int32_t max_pairs, TInputData& dat
     return;
   }
   const std::size_t n = static_cast<std::size_t>(std::max<std::int32_t>(0, *read.count));
+  if (read.held < n) data.held = static_cast<std::int64_t>(read.held);
   data.expr.resize(n);
   data.calc.resize(n);
 }

@@ -26,6 +26,9 @@ struct TInputData {
   // the rows skipped for a missing value, once the table was read.
   std::optional<std::string> expr_column, calc_column;
   std::optional<std::int64_t> skipped;
+  // The pairs a pairs file holds, when fewer than its count announces (the
+  // rest read as (0, 0)).
+  std::optional<std::int64_t> held;
   // Why reading stopped: the text after "FILE: ", in the system's words for
   // an input that cannot be opened or read.
   std::optional<std::string> problem;

@@ -104,6 +104,18 @@ sed -n 2p out >line
 grep -qF "$(printf '{"file":"x\xef\xbf\xbd.txt","file_bytes":"78fe2e747874","format":"pairs","expr_column":null,"calc_column":null,"n":3,"skipped":0,')" line || fail "json names: $(cat line)"
 sed -n 3p out | grep -q '^{"file":"scale.txt","format":"pairs","expr_column":null,"calc_column":null,"n":3,"skipped":0,' || fail "json names: a UTF-8 name got file_bytes"
 
+# A file announcing more pairs than it holds: the missing ones read as (0, 0)
+# and the companion says so; the JSON line gives both counts.
+sed '1s/.*/6/' four.txt >short.txt
+status=0
+"$stats" short.txt >out 2>err || status=$?
+[[ $status -eq 0 ]] || fail "short: exit $status"
+[[ "$(cat err)" == "velmora-stats: short.txt: the file announces 6 pairs but holds 4; the missing pairs read as (0, 0)" ]] ||
+  fail "short: message '$(cat err)'"
+"$stats" --json short.txt four.txt >out 2>/dev/null
+grep -qF '"n":6,"held":4,"skipped":0,"min_expr":0,' <(sed -n 1p out) || fail "short json: $(sed -n 1p out)"
+grep -qF '"n":4,"skipped":0,' <(sed -n 2p out) || fail "short json: a complete file got held"
+
 # Each file is its own analysis: alone or after others, the same line.
 for file in empty.txt four.txt constant_expr.txt; do
   "$stats" --json "$file" >alone 2>/dev/null

@@ -56,6 +56,25 @@ TEST(ReadPairs, CountPairsAndWhereTheProblemIs) {
   }
 }
 
+// The records the input holds, those past its end reading as (0, 0) left
+// out: blank lines at the end add none, half a record counts.
+TEST(ReadPairs, HeldCountsTheRecordsOfTheInput) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"2\n1 2\n3 4\n", 2}, {"3\n1 2\n", 1},    {"5\n1 2\n3 4\n5 6\n\n \n\t\n", 3},
+      {"5\n1 2\n3", 2},     {"5\n1 2\n3\n", 2}, {"4\n1.5 -2\n0.25\t8 comment\n", 2},
+      {"2\n", 0},           {"-4\n1 2\n", 0},
+  };
+  for (const auto& [bytes, held] : cases) {
+    for (std::size_t chunk : {std::size_t{65536}, std::size_t{1}, std::size_t{3}}) {
+      support::TChunkSource source(bytes, chunk, 0);
+      std::vector<double> expr, calc;
+      const TPairsRead read = ReadPairs(source, 5, expr, calc);
+      EXPECT_FALSE(read.error) << bytes;
+      EXPECT_EQ(read.held, held) << bytes << " chunk " << chunk;
+    }
+  }
+}
+
 TEST(ReadPairs, FreshColumnsHoldExactlyTheCount) {
   support::TChunkSource source("4\n1.5 -2\n0.25\t8 comment\n", 65536, 0);
   std::vector<double> expr, calc;

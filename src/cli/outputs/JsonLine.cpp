@@ -82,6 +82,7 @@ TRunValues ValuesOf(const TRunRecord& record) {
   values.expr_column = input.expr_column;
   values.calc_column = input.calc_column;
   values.n = input.count;
+  values.held = input.held;
   // A pairs file has no rows to skip.
   values.skipped = record.format == TInputFormat::Pairs ? std::optional<std::int64_t>(0) : input.skipped;
   if (record.agreement) {
@@ -113,6 +114,7 @@ std::string JsonLine(const TRunValues& values) {
   object.Member("expr_column", values.expr_column);
   object.Member("calc_column", values.calc_column);
   object.Member("n", values.n);
+  if (values.held) object.Member("held", values.held);
   object.Member("skipped", values.skipped);
   object.Member("min_expr", values.min_expr);
   object.Member("max_expr", values.max_expr);

@@ -17,6 +17,7 @@ struct TRunValues {
   std::optional<std::string> expr_column, calc_column;  // a table's header names
   std::optional<std::int32_t> n;
   std::optional<std::int64_t> skipped;
+  std::optional<std::int64_t> held;  // a pairs file's pairs, when fewer than n
   std::optional<double> min_expr, max_expr, min_calc, max_calc;
   std::optional<double> r, r2, ccc, iic;
   std::optional<double> rm2, rm2_expr_on_calc, rm2_calc_on_expr, delta_rm2;

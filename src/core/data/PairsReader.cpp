@@ -127,6 +127,7 @@ std::optional<TReadError> TPairsReader::ReadRecords() {
     }
     reader_.TakeBuffered(static_cast<std::size_t>(p - buffered.data()), taken_line_feeds);
     pairs_ = i;
+    held_ = i;
     if (i == count) break;
     // Record i the token way. A value beyond the double range stops the
     // record at once; one that is not a number only after the line is
@@ -140,6 +141,8 @@ std::optional<TReadError> TPairsReader::ReadRecords() {
         target = 0.0;
         continue;
       }
+      // A token is empty only at the end: a record with one came from the input.
+      held_ = i + 1;
       const TValueRead read = ReadValueText(token);
       if (read.kind == TValueKind::Number) {
         target = read.value;
@@ -166,6 +169,7 @@ TPairsRead ReadPairs(TByteSource& source, std::int32_t most, std::vector<double>
     if (!read.error) read.error = reader.ReadRecords();
     read.count = reader.Count();
     read.pairs = reader.Pairs();
+    read.held = reader.Held();
   }
   return read;
 }

@@ -44,6 +44,9 @@ class TPairsReader {
   // The records stored whole so far: the count, when at least 0, once
   // ReadRecords gave no problem.
   std::size_t Pairs() const { return pairs_; }
+  // The records the input held of them: Pairs() less those that read as
+  // (0.0, 0.0) because the input ended first.
+  std::size_t Held() const { return held_; }
 
  private:
   // A column grown to the count only as records are read: the room is
@@ -88,6 +91,7 @@ class TPairsReader {
   std::vector<double>& calc_column_;
   std::optional<std::int32_t> count_;
   std::size_t pairs_ = 0;
+  std::size_t held_ = 0;
   std::optional<TColumnGrowth> expr_;
   std::optional<TColumnGrowth> calc_;
 };
@@ -96,6 +100,7 @@ class TPairsReader {
 struct TPairsRead {
   std::optional<std::int32_t> count;  // as TPairsReader::Count
   std::size_t pairs = 0;              // as TPairsReader::Pairs
+  std::size_t held = 0;               // as TPairsReader::Held
   std::optional<TReadError> error;
 };
 TPairsRead ReadPairs(TByteSource& source, std::int32_t most, std::vector<double>& expr, std::vector<double>& calc);
