@@ -112,6 +112,8 @@ bad_case stray_quote.csv 'a,b\n1,2\n3,4"5\n' \
   'velmora-stats: stray_quote.csv: line 3: a quote is out of place; a field with quotes in it must be quoted whole, its quotes doubled.'
 bad_case no_pairs.csv 'pIC50,pred\n5.2,\nNA,6\n' \
   'velmora-stats: no_pairs.csv: no rows with both an expr and a calc value.'
+bad_case lone_cr.csv 'pIC50,pred\r5.2,5.4\r\r6.1,x\r' \
+  'velmora-stats: lone_cr.csv: line 4, column pred: "x" is not a number.'
 bad_case empty.csv '' 'velmora-stats: empty.csv: the table is empty.'
 bad_case blank_lines.csv '\xef\xbb\xbf\n  \r\n\n' 'velmora-stats: blank_lines.csv: the table is empty.'
 bad_case three_columns.csv "${twelve}" \

@@ -232,9 +232,11 @@ class TTableParse {
   }
 
   // Feeds bytes to libcsv one physical line (or the part of one) at a time.
+  // A line ends at LF, CR LF or a lone CR, as libcsv ends a record; a CR LF
+  // split across reads is one line end.
   void Feed(std::string_view bytes) {
     while (!bytes.empty() && !error_) {
-      const std::size_t end = bytes.find('\n');
+      const std::size_t end = bytes.find_first_of("\r\n");
       const std::size_t length = end == std::string_view::npos ? bytes.size() : end + 1;
       const std::string_view piece = bytes.substr(0, length);
       // libcsv passes over blank lines; a record starts on the first other one.
@@ -242,7 +244,8 @@ class TTableParse {
       const std::size_t parsed = csv_parse(&parser_, piece.data(), piece.size(), OnField, OnRecord, this);
       if (error_) return;
       if (parsed != piece.size()) return ParserProblem();
-      if (end != std::string_view::npos) ++line_;
+      if (end != std::string_view::npos && !(piece[end] == '\n' && after_cr_)) ++line_;
+      after_cr_ = piece.back() == '\r';
       bytes.remove_prefix(length);
     }
   }
@@ -509,6 +512,7 @@ class TTableParse {
   std::size_t calc_index_ = kNoColumn;
   std::int64_t line_ = 1;         // the physical line being fed
   std::int64_t record_line_ = 1;  // where the current record started
+  bool after_cr_ = false;         // the last byte fed was a CR
   bool in_record_ = false;
   std::size_t field_index_ = 0;
   std::size_t width_ = 0;           // the fields of the header, or of the first row
