@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libpng-dev libcairo2-dev libcsv-dev
+  nlohmann-json3-dev libpng-dev libcairo2-dev libcsv-dev libgmp-dev libmpfr-dev
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core fontconfig locales
   clang clang-format libclang-rt-dev git

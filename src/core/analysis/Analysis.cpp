@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "analysis/ExactStatistics.h"
 #include "analysis/Statistics.h"
 #include "data/Ranges.h"
 #include "plot/Plot.h"
@@ -42,6 +43,8 @@ TAgreement Analyse(std::span<const double> expr, std::span<const double> calc) {
   const TRange calc_range = RangeOf(calc.empty() ? 0.0 : calc[0], calc);
   agreement.expr_range = {expr_range.min, expr_range.max};
   agreement.calc_range = {calc_range.min, calc_range.max};
+  // The exact values do not depend on where the window's stages stop.
+  agreement.exact = ExactStatistics(expr, calc);
   const TValueRanges ranges{expr_range.min, expr_range.max, calc_range.min, calc_range.max};
   if (std::optional<std::string> problem = ScalingFailure(expr, calc, ranges)) {
     agreement.plot_failure = TStageFailure{TStage::DrawPoints, std::move(*problem)};

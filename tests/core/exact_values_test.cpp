@@ -1,0 +1,129 @@
+// The exact sums and the exact statistics against values derived with exact
+// fractions (derive_exact_values.py, its output in exact_values.inc).
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/Analysis.h"
+#include "analysis/ExactStatistics.h"
+#include "numeric/ExactSum.h"
+
+namespace velmora {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+struct TSumCase {
+  const char* name;
+  std::vector<double> values;
+  std::vector<std::pair<double, double>> products;
+  double expected;
+};
+
+struct TStatCase {
+  const char* name;
+  std::vector<double> expr, calc;
+  std::vector<double> expected;  // r, r2, ccc, rm2_expr_on_calc, rm2_calc_on_expr, rm2
+};
+
+#include "exact_values.inc"
+
+// How many doubles lie between a and b (0 for the same value).
+std::int64_t UlpsApart(double a, double b) {
+  const auto ordered = [](double x) {
+    std::int64_t i = 0;
+    std::memcpy(&i, &x, sizeof i);
+    return i < 0 ? std::numeric_limits<std::int64_t>::min() - i : i;
+  };
+  const std::int64_t d = ordered(a) - ordered(b);
+  return d < 0 ? -d : d;
+}
+
+TEST(ExactSum, RoundsTheExactSumOfValuesAndProductsToTheNearestDouble) {
+  for (const TSumCase& c : kSumCases) {
+    TExactSum sum;
+    for (const double v : c.values) sum.Add(v);
+    for (const auto& [a, b] : c.products) sum.AddProduct(a, b);
+    // Rounded to nearest, ties to even: the same double, bit for bit.
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(sum.Rounded()), std::bit_cast<std::uint64_t>(c.expected))
+        << c.name << ": " << sum.Rounded() << " for " << c.expected;
+  }
+}
+
+TEST(ExactSum, OrderOfAdditionsDoesNotMatter) {
+  // Sums whose rounded running total depends on the order.
+  const std::vector<double> values{1e100, 1.0, -1e100, 1e-100, 3.0, -1e-100, 0x1p-1074};
+  TExactSum forwards, backwards;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    forwards.Add(values[i]);
+    forwards.AddProduct(values[i], values[values.size() - 1 - i]);
+    backwards.Add(values[values.size() - 1 - i]);
+    backwards.AddProduct(values[values.size() - 1 - i], values[i]);
+  }
+  EXPECT_EQ(forwards.Rounded(), backwards.Rounded());
+  mpz_t a, b;
+  mpz_init(a), mpz_init(b);
+  forwards.Read(a), backwards.Read(b);
+  EXPECT_EQ(mpz_cmp(a, b), 0);
+  mpz_clear(a), mpz_clear(b);
+}
+
+std::vector<std::optional<double>> Fields(const TStatValues& v) {
+  return {v.r, v.r2, v.ccc, v.rm2_expr_on_calc, v.rm2_calc_on_expr, v.rm2};
+}
+
+const char* const kFieldNames[] = {"r", "r2", "ccc", "rm2_expr_on_calc", "rm2_calc_on_expr", "rm2"};
+
+TEST(ExactStatistics, EachValueIsWithinAnUlpOfItsFormulasExactValue) {
+  for (const TStatCase& c : kStatCases) {
+    const TAgreement agreement = Analyse(c.expr, c.calc);
+    const std::vector<std::optional<double>> got = Fields(agreement.exact);
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      const std::string where = std::string(c.name) + ", " + kFieldNames[i];
+      if (std::isnan(c.expected[i])) {
+        EXPECT_FALSE(got[i].has_value()) << where << ": " << *got[i];
+        continue;
+      }
+      ASSERT_TRUE(got[i].has_value()) << where;
+      EXPECT_LE(UlpsApart(*got[i], c.expected[i]), 1) << where << ": " << *got[i] << " for " << c.expected[i];
+    }
+    EXPECT_FALSE(agreement.exact.iic.has_value()) << c.name;
+  }
+}
+
+TEST(ExactStatistics, LargeOffsetsGiveTheValuesWithoutThem) {
+  // CCC of 0, 4, 8 against 2, 4, 6 is 2·16/(32 + 8) = 0.8 by hand; r is 1.
+  // Neither changes when 1e16 is added to every value (all exact doubles).
+  for (const double offset : {0.0, 1e8, 1e12, 1e16}) {
+    const std::vector<double> expr{offset, offset + 4, offset + 8}, calc{offset + 2, offset + 4, offset + 6};
+    const TStatValues v = Analyse(expr, calc).exact;
+    ASSERT_TRUE(v.ccc && v.r && v.r2) << offset;
+    EXPECT_EQ(*v.ccc, 0.8) << offset;
+    EXPECT_EQ(*v.r, 1.0) << offset;
+    EXPECT_EQ(*v.r2, 1.0) << offset;
+  }
+}
+
+TEST(ExactStatistics, UndefinedWithoutPairsOrWithAValueThatIsNotFinite) {
+  EXPECT_EQ(ExactStatistics({}, {}), TStatValues{});
+  const std::vector<double> expr{1.0, 2.0, kInf}, calc{1.0, 3.0, 2.0};
+  EXPECT_EQ(ExactStatistics(expr, calc), TStatValues{});
+  const std::vector<double> nan_calc{1.0, kNone, 2.0};
+  EXPECT_EQ(ExactStatistics(calc, nan_calc), TStatValues{});
+  // The same value in every pair: CCC's denominator is 0 as well.
+  const std::vector<double> same{2.5, 2.5};
+  EXPECT_EQ(ExactStatistics(same, same), TStatValues{});
+}
+
+}  // namespace
+}  // namespace velmora
