@@ -24,6 +24,32 @@ std::string ProblemText(const TReadError& error) {
   return error.system_error != 0 ? SystemText(error.system_error) : ErrorBoxText(error.message);
 }
 
+// Why --expr and --calc cannot choose a pairs file's columns: they name
+// them by number, 1 or 2.
+std::optional<std::string> PairsColumnsProblem(const TTableOptions& options) {
+  for (const auto& [option, ref] : {std::pair{"--expr", options.expr}, std::pair{"--calc", options.calc}}) {
+    if (!ref) continue;
+    if (ref->number == 0) {
+      return std::string(option) + " \"" + ref->name +
+             "\" names a column by its header, but a pairs file has none; choose 1 or 2.";
+    }
+    if (ref->number > 2) {
+      return std::string(option) + " " + std::to_string(ref->number) + ": a pairs file has only columns 1 and 2.";
+    }
+  }
+  return std::nullopt;
+}
+
+// The columns of a pairs file as --expr and --calc choose them.
+void ChoosePairsColumns(const TTableOptions& options, TInputData& data) {
+  if (!options.expr || !options.calc) return;
+  std::vector<double> columns[2] = {std::move(data.expr), std::move(data.calc)};
+  const auto expr = static_cast<std::size_t>(options.expr->number - 1);
+  const auto calc = static_cast<std::size_t>(options.calc->number - 1);
+  data.expr = expr == calc ? columns[expr] : std::move(columns[expr]);
+  data.calc = std::move(columns[calc]);
+}
+
 void ReadPairsInput(TByteSource& source, std::int32_t max_pairs, TInputData& data) {
   const TPairsRead read = ReadPairs(source, max_pairs, data.expr, data.calc);
   data.count = read.count;
@@ -65,7 +91,10 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TTableO
       return data;
     }
     if (format == TInputFormat::Pairs) {
+      data.problem = PairsColumnsProblem(options);
+      if (data.problem) return data;
       ReadPairsInput(*opened.source, max_pairs, data);
+      if (!data.problem) ChoosePairsColumns(options, data);
     } else {
       ReadTableInput(*opened.source, format, options, max_pairs, data);
     }

@@ -130,6 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"TableOptionForPairs",
                    {"--format", "pairs", "--no-header", "a.csv"},
                    "--no-header applies to csv and tsv tables, not to --format pairs"},
+        TUsageCase{"SameColumnByNumber",
+                   {"--expr", "2", "--calc", "2", "a.csv"},
+                   "--expr and --calc name the same column '2'"},
+        TUsageCase{"SameColumnByName",
+                   {"--expr", " pred", "--calc", "pred", "a.csv"},
+                   "--expr and --calc name the same column 'pred'"},
+        TUsageCase{"StandardInputTwice",
+                   {"--report", "--train", "-", "a.txt", "-"},
+                   "standard input '-' cannot be both a FILE and the --train file"},
         TUsageCase{"MissingForPairs",
                    {"--format", "pairs", "--missing", "-", "a.txt"},
                    "--missing applies to csv and tsv tables, not to --format pairs"},
@@ -191,6 +200,10 @@ TEST(ParseArguments, TableOptions) {
   EXPECT_EQ(ok.request.outputs.save_as_exact_file.value_or(""), "x.txt");
   EXPECT_FALSE(ok.request.input.format);
   EXPECT_FALSE(ok.request.input.table.missing);
+  // Columns by number choose a pairs file's columns.
+  const TParsed pairs = Parse({"--format", "pairs", "--expr", "2", "--calc", "1", "a.txt"});
+  ASSERT_EQ(pairs.command, TCommand::Run) << pairs.error;
+  EXPECT_EQ(pairs.request.input.table.expr, (TColumnRef{"", 2}));
   using Words = std::vector<std::string>;
   EXPECT_EQ(Parse({"--missing", " - ,.,,NA ", "a.csv"}).request.input.table.missing, (Words{" - ", ".", "", "NA "}));
   EXPECT_EQ(Parse({"--missing=", "a.csv"}).request.input.table.missing, (Words{""}));

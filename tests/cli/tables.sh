@@ -9,7 +9,7 @@ stats="$1"
 here="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cp "$here"/fixtures/eight.txt "$here"/fixtures/tables/* "$work"/
+cp "$here"/fixtures/eight.txt "$here"/fixtures/four.txt "$here"/fixtures/tables/* "$work"/
 cd "$work"
 export LC_ALL=C.UTF-8
 failures=0
@@ -65,8 +65,31 @@ echo "min(expr)=5.150  max(expr)=8.200  min(calc)=4.800  max(calc)=8.050" >expec
 sed -n 2p out.txt >actual.txt
 report swapped_columns
 
+# A pairs file's columns by number: swapped (four.txt's expr 1..4, calc 1..5).
+"$stats" --expr 2 --calc 1 four.txt >out.txt 2>&1
+echo "min(expr)=1.000  max(expr)=5.000  min(calc)=1.000  max(calc)=4.000" >expected.txt
+sed -n 2p out.txt >actual.txt
+report swapped_pairs_columns
+# A name or a third column is an error for a pairs file; the table still runs.
+"$stats" --expr pIC50 --calc pred eight.txt pandas.csv >out.txt 2>err.txt
+status=$?
+{ echo "==> eight.txt <=="; echo; echo "==> pandas.csv <=="; cat eight.out; echo "--- stderr"
+  echo 'velmora-stats: eight.txt: --expr "pIC50" names a column by its header, but a pairs file has none; choose 1 or 2.'
+  echo "--- exit 1"; } >expected.txt
+{ cat out.txt; echo "--- stderr"; cat err.txt; echo "--- exit $status"; } >actual.txt
+report pairs_column_by_name
+"$stats" --expr 1 --calc 3 eight.txt >out.txt 2>err.txt
+status=$?
+{ echo "--- stderr"; echo "velmora-stats: eight.txt: --calc 3: a pairs file has only columns 1 and 2."; echo "--- exit 1"; } >expected.txt
+{ cat out.txt; echo "--- stderr"; cat err.txt; echo "--- exit $status"; } >actual.txt
+report pairs_third_column
+
 # The JSON line: the numbers of eight.txt, the format, the columns, the skipped rows.
-"$stats" --json --expr pIC50 --calc pred eight.txt pandas.csv missing_values.csv >actual.txt 2>/dev/null
+# (A column name is an error for a pairs file, so eight.txt runs on its own.)
+{
+  "$stats" --json eight.txt
+  "$stats" --json --expr pIC50 --calc pred pandas.csv missing_values.csv
+} >actual.txt 2>/dev/null
 numbers='"min_expr":4.8,"max_expr":8.05,"min_calc":5.15,"max_calc":8.2,"r":0.9664330218923396,"r2":0.9339927858039594,"ccc":0.9633754342673463,"iic":0.9664330218923388,"rm2":0.8606060084712697,"rm2_expr_on_calc":0.8943572481286746,"rm2_calc_on_expr":0.8268547688138648,"delta_rm2":0.0675024793148098,"error":null}'
 {
   echo '{"file":"eight.txt","format":"pairs","expr_column":null,"calc_column":null,"n":8,"skipped":0,'"$numbers"

@@ -19,6 +19,10 @@ std::optional<std::string> Check(const TRunRequest& request) {
   if (table.expr.has_value() != table.calc.has_value()) {
     return table.expr ? "--expr needs --calc too" : "--calc needs --expr too";
   }
+  if (table.expr && table.expr == table.calc) {
+    const std::string column = table.expr->number > 0 ? std::to_string(table.expr->number) : table.expr->name;
+    return "--expr and --calc name the same column '" + column + "'";
+  }
   if (!table.header) {
     for (const auto& [option, ref] : {std::pair{"--expr", table.expr}, std::pair{"--calc", table.calc}}) {
       if (ref && ref->number == 0) {

@@ -23,10 +23,9 @@ std::optional<std::int32_t> ParseMaxPairs(const std::string& text) {
   return value;
 }
 
-// A table option given with --format pairs, if any; the column options first.
+// A table option given with --format pairs, if any (--expr and --calc choose
+// a pairs file's columns by number).
 const char* TableOptionGiven(const TTableOptions& table) {
-  if (table.expr) return "--expr";
-  if (table.calc) return "--calc";
   if (table.delimiter) return "--delimiter";
   if (table.decimal_comma) return "--decimal-comma";
   if (!table.header) return "--no-header";

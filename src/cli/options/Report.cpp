@@ -1,5 +1,7 @@
 // The external-validation report and its training set.
 
+#include <algorithm>
+
 #include "options/Features.h"
 
 namespace velmora::cli::options {
@@ -8,6 +10,10 @@ namespace {
 
 std::optional<std::string> Check(const TRunRequest& request) {
   if (request.report.train_file && !request.report.enabled) return "--train needs --report";
+  if (request.report.train_file == "-" &&
+      std::find(request.files.begin(), request.files.end(), "-") != request.files.end()) {
+    return "standard input '-' cannot be both a FILE and the --train file";
+  }
   return std::nullopt;
 }
 
