@@ -71,7 +71,7 @@ void PrintHeader(const TRunRequest& request, std::size_t index, std::FILE* out) 
 void WriteFiles(const TRunRecord& record, const TRunRequest& request, TDiagnostics& diagnostics) {
   if (request.outputs.plot_file && record.input.loaded) {
     if (const std::optional<std::string> problem = WritePlotPng(PlotOfRun(record), *request.outputs.plot_file)) {
-      diagnostics.Fail(*request.outputs.plot_file, ErrorBoxText(*problem));
+      diagnostics.Fail(*request.outputs.plot_file, *problem);
     }
   }
   if (request.outputs.save_as_file && record.input.loaded) SaveAs(record, *request.outputs.save_as_file, diagnostics);

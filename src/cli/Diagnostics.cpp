@@ -1,10 +1,14 @@
 #include "Diagnostics.h"
 
+#include <cstring>
+
 namespace velmora::cli {
 
 namespace {
 constexpr const char* kProgram = "velmora-stats";
 }
+
+std::string SystemErrorText(int error_code) { return std::strerror(error_code); }
 
 void TDiagnostics::Write(const std::string& body) {
   if (texts_ != nullptr) std::fflush(texts_);

@@ -11,6 +11,11 @@ inline constexpr int kExitCompleted = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+// The system's words for an errno ("No such file or directory", "No space
+// left on device"), as the companion reports a file it could not read or
+// write.
+std::string SystemErrorText(int error_code);
+
 class TDiagnostics {
  public:
   // `texts` is flushed before each message, so that on a shared terminal the

@@ -1,10 +1,10 @@
 #include "ReadInput.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <utility>
 
+#include "Diagnostics.h"
 #include "analysis/Analysis.h"
 #include "data/ByteSource.h"
 #include "data/InputFile.h"
@@ -16,12 +16,10 @@ namespace velmora::cli {
 
 namespace {
 
-std::string SystemText(int error_code) { return std::strerror(error_code); }
-
 // A read error in the companion's words: the system's text for a failed
 // read, the window's error box text for a problem of the contents.
 std::string ProblemText(const TReadError& error) {
-  return error.system_error != 0 ? SystemText(error.system_error) : ErrorBoxText(error.message);
+  return error.system_error != 0 ? SystemErrorText(error.system_error) : ErrorBoxText(error.message);
 }
 
 // Why --expr and --calc cannot choose a pairs file's columns: they name
@@ -87,7 +85,7 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TTableO
   try {
     TOpenedInput opened = OpenInputFile(file, TInputRule::Companion);
     if (!opened.source) {
-      data.problem = SystemText(opened.error);
+      data.problem = SystemErrorText(opened.error);
       return data;
     }
     if (format == TInputFormat::Pairs) {
@@ -100,7 +98,7 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TTableO
     }
     if (data.problem) return data;
     if (const int error_code = opened.source->Close(); error_code != 0) {
-      data.problem = SystemText(error_code);
+      data.problem = SystemErrorText(error_code);
       return data;
     }
     data.loaded = true;

@@ -52,7 +52,7 @@ status=0
 # A figure that cannot be written is a failure with its message.
 status=0
 message="$("$stats" --figure "$work/no/such/dir.svg" "$fixtures/four.txt" 2>&1 >/dev/null)" || status=$?
-[[ $status -eq 1 && "$message" == "velmora-stats: $work/no/such/dir.svg: File not found." ]] ||
+[[ $status -eq 1 && "$message" == "velmora-stats: $work/no/such/dir.svg: No such file or directory" ]] ||
   fail "unwritable figure: exit $status, message '$message'"
 
 # A wrong extension is a usage error.

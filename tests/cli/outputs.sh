@@ -11,6 +11,8 @@ chmod 755 "$work"
 # A copy that another user may run.
 stats="$work/velmora-stats"
 cp "$1" "$stats"
+# The figure module is loaded from the program's folder.
+cp "$(dirname "$1")"/velmora-figure.so "$work/" 2>/dev/null || true
 cp "$here/fixtures/four.txt" "$here/fixtures/pairs1500.txt" "$work/"
 chmod 644 "$work"/*.txt
 export LC_ALL=C.UTF-8
@@ -131,15 +133,37 @@ for output in save-as plot; do
   (ulimit -f 1 && exec "$stats" --"$output" "$t" "$work/pairs1500.txt") >/dev/null 2>"$work/err" || status=$?
   [[ $status -eq 1 ]] || fail "$output size limit: exit $status"
   [[ "$(cat "$t")" == old ]] || fail "$output size limit: old file lost"
-  [[ "$(cat "$work/err")" == "velmora-stats: $t: I/O error 27." ]] || fail "$output size limit: $(cat "$work/err")"
+  [[ "$(cat "$work/err")" == "velmora-stats: $t: File too large" ]] || fail "$output size limit: $(cat "$work/err")"
 
   # A full device: written in place, the failure reported.
   status=0
   "$stats" --"$output" /dev/full "$work/four.txt" >/dev/null 2>"$work/err" || status=$?
-  [[ $status -eq 1 && "$(cat "$work/err")" == "velmora-stats: /dev/full: I/O error 28." ]] ||
+  [[ $status -eq 1 && "$(cat "$work/err")" == "velmora-stats: /dev/full: No space left on device" ]] ||
     fail "$output full: exit $status, $(cat "$work/err")"
 
   [[ $(temporaries) -eq 0 ]] || fail "$output: temporaries left: $(find "$work" -name '.velmora-*')"
+done
+
+# Targets the system refuses, for every output: the system's words, exit 1,
+# the texts still printed.
+mkdir "$work/folder.svg" "$work/locked"
+chmod 555 "$work/locked"
+for output in save-as save-as-exact plot figure; do
+  status=0
+  "$stats" --"$output" "$work/folder.svg" "$work/four.txt" >"$work/out" 2>"$work/err" || status=$?
+  [[ $status -eq 1 && "$(cat "$work/err")" == "velmora-stats: $work/folder.svg: Is a directory" ]] ||
+    fail "$output directory: exit $status, $(cat "$work/err")"
+  cmp -s "$work/out" <(printf '%s\n' "$texts") || fail "$output directory: texts"
+  t="$work/locked/new.svg"
+  status=0
+  if ((is_root)); then
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "$stats" --"$output" "$t" "$work/four.txt" \
+      >/dev/null 2>"$work/err" || status=$?
+  else
+    "$stats" --"$output" "$t" "$work/four.txt" >/dev/null 2>"$work/err" || status=$?
+  fi
+  [[ $status -eq 1 && "$(cat "$work/err")" == "velmora-stats: $t: Permission denied" && ! -e "$t" ]] ||
+    fail "$output locked directory: exit $status, $(cat "$work/err")"
 done
 
 ((failures == 0)) || { echo "$failures case(s) failed"; exit 1; }

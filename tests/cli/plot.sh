@@ -34,6 +34,6 @@ status=0
 # A picture that cannot be written is a failure with its message.
 status=0
 message="$("$stats" --plot "$work/no/such/dir.png" "$fixtures/four.txt" 2>&1 >/dev/null)" || status=$?
-[[ $status -eq 1 && "$message" == "velmora-stats: $work/no/such/dir.png: File not found." ]] ||
+[[ $status -eq 1 && "$message" == "velmora-stats: $work/no/such/dir.png: No such file or directory" ]] ||
   { echo "unwritable plot: exit $status, message '$message'"; exit 1; }
 echo "ok: plot"

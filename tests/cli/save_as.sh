@@ -46,7 +46,7 @@ status=0
 status=0
 "$stats" --save-as "$work/no/such/dir.txt" "$fixtures/four.txt" >"$work/out" 2>"$work/err" || status=$?
 [[ $status -eq 1 ]] || fail "unwritable target exit $status"
-[[ "$(cat "$work/err")" == "velmora-stats: $work/no/such/dir.txt: File not found." ]] || fail "message: $(cat "$work/err")"
+[[ "$(cat "$work/err")" == "velmora-stats: $work/no/such/dir.txt: No such file or directory" ]] || fail "message: $(cat "$work/err")"
 grep -qx 'R2              = 0.1000' "$work/out" || fail "analysis missing"
 # The 3 decimals change a value: said on stderr, counted; none for whole numbers.
 printf 'a,b\n1.2345,2\n3,4.5678\n-0.0625,6\n' >"$work/fine.csv"

@@ -44,7 +44,7 @@ bool SaveFigure(const TRunRecord& record, const std::string& target, const std::
     return false;
   }
   if (const int error = ReplaceFile(target, rendered.bytes); error != 0) {
-    diagnostics.Fail(target, ErrorBoxText(SystemErrorMessage(error)));
+    diagnostics.Fail(target, SystemErrorText(error));
     return false;
   }
   return true;

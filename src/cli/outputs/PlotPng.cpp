@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include "Diagnostics.h"
 #include "data/Ranges.h"
 #include "io/ReplaceFile.h"
 #include "numeric/Failure.h"
@@ -62,8 +63,8 @@ std::optional<std::string> PlotPngBytes(const TSurface& surface, std::string& by
 
 std::optional<std::string> WritePlotPng(const TSurface& surface, const std::string& file_name) {
   std::string bytes;
-  if (std::optional<std::string> problem = PlotPngBytes(surface, bytes)) return problem;
-  if (const int error_code = ReplaceFile(file_name, bytes); error_code != 0) return SystemErrorMessage(error_code);
+  if (std::optional<std::string> problem = PlotPngBytes(surface, bytes)) return ErrorBoxText(*problem);
+  if (const int error_code = ReplaceFile(file_name, bytes); error_code != 0) return SystemErrorText(error_code);
   return std::nullopt;
 }
 

@@ -30,7 +30,8 @@ std::vector<std::uint8_t> PlotPixels(const TSurface& surface);
 std::optional<std::string> PlotPngBytes(const TSurface& surface, std::string& bytes);
 
 // Writes that PNG to `file_name`, replacing the file only once complete.
-// Returns the failure message, or nothing when the file was written.
+// Returns the failure as the companion words it (the encoder's message, or
+// the system's words for a failed write), or nothing when it was written.
 std::optional<std::string> WritePlotPng(const TSurface& surface, const std::string& file_name);
 
 }  // namespace velmora::cli

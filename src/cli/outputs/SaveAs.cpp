@@ -4,7 +4,6 @@
 
 #include "data/ExactText.h"
 #include "data/SaveData.h"
-#include "numeric/Failure.h"
 
 namespace velmora::cli {
 
@@ -19,10 +18,8 @@ std::string Counted(std::int64_t count, const char* noun) {
 
 bool SaveAs(const TRunRecord& record, const std::string& target, TDiagnostics& diagnostics) {
   const TInputData& input = record.input;
-  try {
-    SaveDataTo(target, input.count.value_or(0), input.expr, input.calc);
-  } catch (const EFailure& failure) {
-    diagnostics.Fail(target, ErrorBoxText(failure.what()));
+  if (const int error_code = WriteDataFile(target, input.count.value_or(0), input.expr, input.calc); error_code != 0) {
+    diagnostics.Fail(target, SystemErrorText(error_code));
     return false;
   }
   if (const std::int64_t rounded = CountRoundedValues(input.expr, input.calc); rounded != 0) {

@@ -86,12 +86,6 @@ std::string ScientificText(double value) {
 // ---------------------------------------------------------------------------
 // The output file
 
-[[noreturn]] void FailWithErrno(int error_code) { Fail(SystemErrorMessage(error_code)); }
-
-void Check(int error_code) {
-  if (error_code != 0) FailWithErrno(error_code);
-}
-
 }  // namespace
 
 std::string DataField(double value) {
@@ -124,11 +118,22 @@ void SaveDataTo(const std::string& file_name) { SaveDataTo(file_name, ExprCalcDa
 
 void SaveDataTo(const std::string& file_name, std::int32_t count, std::span<const double> expr,
                 std::span<const double> calc) {
+  if (const int error_code = WriteDataFile(file_name, count, expr, calc); error_code != 0) {
+    Fail(SystemErrorMessage(error_code));
+  }
+}
+
+int WriteDataFile(const std::string& file_name, std::int32_t count, std::span<const double> expr,
+                  std::span<const double> calc) {
+  // After a failure every later call returns it again, so only Commit's
+  // result needs looking at.
   TReplacement file;
-  Check(file.Open(file_name));
-  Check(file.Write(CountLine(count)));
-  for (std::size_t i = 0; i < std::min(expr.size(), calc.size()); ++i) Check(file.Write(PairLine(expr[i], calc[i])));
-  Check(file.Commit());
+  if (const int error_code = file.Open(file_name); error_code != 0) return error_code;
+  file.Write(CountLine(count));
+  for (std::size_t i = 0; i < std::min(expr.size(), calc.size()); ++i) {
+    if (file.Write(PairLine(expr[i], calc[i])) != 0) break;
+  }
+  return file.Commit();
 }
 
 void SaveData() { SaveDataTo(ExprCalcData.FileName); }

@@ -35,6 +35,10 @@ void SaveDataTo(const std::string& file_name);
 // The same for a count and columns the caller holds.
 void SaveDataTo(const std::string& file_name, std::int32_t count, std::span<const double> expr,
                 std::span<const double> calc);
+// The same write, returning 0 or the errno of the first failure instead of
+// raising, for a caller that words the failure itself.
+int WriteDataFile(const std::string& file_name, std::int32_t count, std::span<const double> expr,
+                  std::span<const double> calc);
 
 // Writes the data set back to the file it was read from.
 void SaveData();
