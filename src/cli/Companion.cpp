@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "OutputTargets.h"
 #include "ReadInput.h"
 #include "RunRecord.h"
 #include "numeric/Failure.h"
@@ -87,6 +88,11 @@ void WriteFiles(const TRunRecord& record, const TRunRequest& request, TDiagnosti
 
 int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
   TDiagnostics diagnostics(out, errors);
+  // Refused before any input is read or any output written.
+  if (const std::optional<std::string> clash = OutputClash(request)) {
+    diagnostics.RefuseRequest(*clash);
+    return diagnostics.ExitStatus();
+  }
   std::optional<std::vector<double>> training;
   if (request.report.train_file) {
     TInputData read = ReadInput(*request.report.train_file, FormatOf(request, *request.report.train_file),

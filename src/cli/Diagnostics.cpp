@@ -34,4 +34,9 @@ void TDiagnostics::UsageError(const std::string& message, const std::string& usa
   status_ = kExitUsage;
 }
 
+void TDiagnostics::RefuseRequest(const std::string& message) {
+  Write(message);
+  status_ = kExitUsage;
+}
+
 }  // namespace velmora::cli

@@ -31,6 +31,9 @@ class TDiagnostics {
   void FailWithoutSubject(const std::string& message);
   // A usage error: the message, the usage text and where help is; status 2.
   void UsageError(const std::string& message, const std::string& usage);
+  // A request refused as a whole before it runs, where the usage text would
+  // not help (an output naming an input): the message; status 2.
+  void RefuseRequest(const std::string& message);
 
   bool Failed() const { return status_ != kExitCompleted; }
   int ExitStatus() const { return status_; }
