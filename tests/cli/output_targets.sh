@@ -45,7 +45,7 @@ for output in plot save-as save-as-exact; do
   refused "--$output $work/four.txt would replace the input four.txt" --"$output" "$work/four.txt" four.txt
 done
 refused "--figure four.svg would replace the input four.svg" --figure four.svg --format pairs four.svg
-refused "--save-as table.csv would replace the input table.csv" --save-as table.csv table.csv
+refused "--save-as-exact table.csv would replace the input table.csv" --save-as-exact table.csv table.csv
 # The training file is an input too.
 refused "--save-as report_train.txt would replace the input report_train.txt" \
   --report --train report_train.txt --save-as report_train.txt four.txt

@@ -74,4 +74,29 @@ cp "$here/fixtures/exact_edges.csv" "$work/edges.csv"
 "$stats" --json "$work/edges.csv" 2>/dev/null | sed 's/^{"file":[^,]*,"format":"csv","expr_column":"expr","calc_column":"calc",/{/' >"$work/a.json"
 "$stats" --json "$work/edges.txt" 2>/dev/null | sed 's/^{"file":[^,]*,"format":"pairs","expr_column":null,"calc_column":null,/{/' >"$work/b.json"
 cmp "$work/a.json" "$work/b.json" || fail "edges read back: $(cat "$work/a.json" "$work/b.json")"
+
+# --save-as to a table's name is a usage error with a hint; nothing written.
+for name in out.csv OUT.TSV; do
+  status=0
+  "$stats" --save-as "$work/$name" "$fixtures/four.txt" >"$work/out" 2>"$work/err" || status=$?
+  [[ $status -eq 2 && ! -s "$work/out" && ! -e "$work/$name" ]] || fail "--save-as $name: exit $status"
+  [[ "$(head -n 1 "$work/err")" == "velmora-stats: --save-as writes the fixed-width data file, not a table: '$work/$name' (use --save-as-exact for a CSV or TSV table)" ]] ||
+    fail "--save-as $name: $(cat "$work/err")"
+done
+
+# --save-as-exact to a table: the input's column names, LF lines, texts that
+# read back to the same doubles under the data file's rule and correct
+# rounding (derive_exact_table.py), at the edges of the reader's rounding.
+"$stats" --save-as-exact "$work/exact.csv" "$fixtures/exact_table.csv" >/dev/null 2>&1 || true
+/usr/bin/python3 "$here/derive_exact_table.py" "$fixtures/exact_table.csv" , | cmp - "$work/exact.csv" ||
+  fail "exact table bytes: $(cat "$work/exact.csv")"
+"$stats" --save-as-exact "$work/exact.TSV" "$fixtures/exact_table.csv" >/dev/null 2>&1 || true
+/usr/bin/python3 "$here/derive_exact_table.py" "$fixtures/exact_table.csv" "$(printf '\t')" | cmp - "$work/exact.TSV" ||
+  fail "exact TSV bytes: $(cat "$work/exact.TSV")"
+# A pairs file's columns are expr and calc; a name the reader would split is quoted.
+"$stats" --save-as-exact "$work/four.csv" "$fixtures/four.txt" >/dev/null
+printf 'expr,calc\n1,3\n2,1\n3,5\n4,3\n' | cmp - "$work/four.csv" || fail "pairs to CSV: $(cat "$work/four.csv")"
+printf 'a,b\t"x""y"\n0.1\t2\n' >"$work/named.tsv"
+"$stats" --save-as-exact "$work/named.csv" "$work/named.tsv" >/dev/null 2>&1 || true
+printf '"a,b","x""y"\n0.1,2\n' | cmp - "$work/named.csv" || fail "quoted names: $(cat "$work/named.csv")"
 echo "ok: save-as"

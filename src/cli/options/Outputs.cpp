@@ -72,6 +72,12 @@ constexpr TOptionRow kRows[] = {
      .help_place = {THelpSection::Options, 30},
      .usage_place = {TUsageLine::First, 30, "[--save-as FILE]"},
      .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       // The fixed-width form under a table's name would be read back as a
+       // table and fail.
+       if (FormatFromName(value) != TInputFormat::Pairs) {
+         return "--save-as writes the fixed-width data file, not a table: '" + std::string(value) +
+                "' (use --save-as-exact for a CSV or TSV table)";
+       }
        parsed.request.outputs.save_as_file = value;
        return std::nullopt;
      }},

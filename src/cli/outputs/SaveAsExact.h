@@ -1,6 +1,7 @@
 #pragma once
-// The --save-as-exact output: the data set in the pairs format, each value
-// as the shortest text this reader reads back to the same double.
+// The --save-as-exact output: the data set in the pairs format, or as a CSV
+// or TSV table for a name ending so, each value as the shortest text that
+// reads back to the same double (in a table, also under correct rounding).
 
 #include <string>
 

@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <system_error>
 
 #include "data/NumberSyntax.h"
 #include "data/SaveData.h"
+#include "data/TableFormat.h"
 #include "numeric/DigitString.h"
 
 namespace velmora {
@@ -56,15 +58,20 @@ bool ReadsBackTo(const std::string& text, double value) {
   return read.kind == TValueKind::Number && read.value == value;
 }
 
-std::string_view WithoutBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return text;
+// Read with correct rounding, as other programs read a table.
+bool RoundsBackTo(const std::string& text, double value) {
+  double read = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+  return error == std::errc() && end == text.data() + text.size() && read == value;
 }
 
-}  // namespace
+bool BothReadBackTo(const std::string& text, double value) {
+  return ReadsBackTo(text, value) && RoundsBackTo(text, value);
+}
 
-std::string ExactValueText(double value) {
-  if (value == 0) return std::signbit(value) ? "-0" : "0";
+// The text with the fewest significant digits that `reads_back` takes back to
+// `value` (finite, not zero); among equally short ones the nearest.
+std::string ShortestText(double value, bool (*reads_back)(const std::string&, double)) {
   const std::string sign = std::signbit(value) ? "-" : "";
   const double magnitude = std::fabs(value);
   std::string fallback;
@@ -89,11 +96,43 @@ std::string ExactValueText(double value) {
     for (const std::string& candidate : {digits, lower, upper}) {
       if (candidate.find_first_not_of('0') == std::string::npos) continue;
       const std::string candidate_text = sign + DecimalText(candidate, last);
-      if (ReadsBackTo(candidate_text, value)) return candidate_text;
+      if (reads_back(candidate_text, value)) return candidate_text;
     }
     if (count == 17) fallback = sign + DecimalText(digits, last);
   }
   return fallback;
+}
+
+// A header name as a field: quoted, its quotes doubled, when it holds the
+// delimiter, a quote or a line end, or begins or ends with a blank that the
+// reader would trim.
+std::string HeaderField(const std::string& name, char delimiter) {
+  const bool blank_end =
+      !name.empty() && (IsFieldBlank(name.front(), delimiter) || IsFieldBlank(name.back(), delimiter));
+  if (!blank_end && name.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string::npos) return name;
+  std::string field = "\"";
+  for (const char c : name) {
+    field += c;
+    if (c == '"') field += '"';
+  }
+  return field + '"';
+}
+
+std::string_view WithoutBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string ExactValueText(double value) {
+  if (value == 0) return std::signbit(value) ? "-0" : "0";
+  return ShortestText(value, ReadsBackTo);
+}
+
+std::string ExactTableValueText(double value) {
+  if (value == 0) return std::signbit(value) ? "-0" : "0";
+  return ShortestText(value, BothReadBackTo);
 }
 
 std::string ExactDataFileText(std::span<const double> expr, std::span<const double> calc) {
@@ -104,6 +143,18 @@ std::string ExactDataFileText(std::span<const double> expr, std::span<const doub
     text += ' ';
     text += ExactValueText(calc[i]);
     text += "\r\n";
+  }
+  return text;
+}
+
+std::string ExactTableText(std::span<const double> expr, std::span<const double> calc, const std::string& expr_name,
+                           const std::string& calc_name, char delimiter) {
+  std::string text = HeaderField(expr_name, delimiter) + delimiter + HeaderField(calc_name, delimiter) + '\n';
+  for (std::size_t i = 0; i < std::min(expr.size(), calc.size()); ++i) {
+    text += ExactTableValueText(expr[i]);
+    text += delimiter;
+    text += ExactTableValueText(calc[i]);
+    text += '\n';
   }
   return text;
 }
