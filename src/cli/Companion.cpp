@@ -106,7 +106,9 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
   for (std::size_t i = 0; i < request.files.size(); ++i) {
     const std::string& file = request.files[i];
     PrintHeader(request, i, out);
-    const TRunRecord record = AnalyseInput(file, FormatOf(request, file), request.input.table, request.input.max_pairs);
+    // No output prints the exact values yet: they would only cost time.
+    const TRunRecord record =
+        AnalyseInput(file, FormatOf(request, file), request.input.table, request.input.max_pairs, TNumbers::Window);
     PrintRun(record, request, out, diagnostics);
     if (record.input.held) {
       diagnostics.Note(file, "the file announces " + Counted(*record.input.count, "pair") + " but holds " +

@@ -110,7 +110,7 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TTableO
 }
 
 TRunRecord AnalyseInput(const std::string& file, TInputFormat format, const TTableOptions& options,
-                        std::int32_t max_pairs) {
+                        std::int32_t max_pairs, TNumbers numbers) {
   TRunRecord record;
   record.file = file;
   record.format = format;
@@ -120,7 +120,7 @@ TRunRecord AnalyseInput(const std::string& file, TInputFormat format, const TTab
     return record;
   }
   try {
-    record.agreement = Analyse(record.input.expr, record.input.calc);
+    record.agreement = Analyse(record.input.expr, record.input.calc, numbers);
     if (const std::optional<TStageFailure>& failure = record.agreement->Failure()) {
       record.problem = ErrorBoxText(failure->message);
     }

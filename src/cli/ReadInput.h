@@ -7,6 +7,7 @@
 #include <string>
 
 #include "RunRecord.h"
+#include "analysis/Analysis.h"
 #include "data/TableFormat.h"
 
 namespace velmora::cli {
@@ -15,9 +16,10 @@ namespace velmora::cli {
 TInputData ReadInput(const std::string& file, TInputFormat format, const TTableOptions& options,
                      std::int32_t max_pairs);
 
-// The record of a run on `file`: its input and, once read, its analysis;
-// the problem that ended it.
+// The record of a run on `file`: its input and, once read, its analysis
+// (the exact values only with `numbers` asking for them); the problem that
+// ended it.
 TRunRecord AnalyseInput(const std::string& file, TInputFormat format, const TTableOptions& options,
-                        std::int32_t max_pairs);
+                        std::int32_t max_pairs, TNumbers numbers = TNumbers::WindowAndExact);
 
 }  // namespace velmora::cli

@@ -31,7 +31,7 @@ const char* StageName(TStage stage) {
   return "ShowRmSquared";
 }
 
-TAgreement Analyse(std::span<const double> expr, std::span<const double> calc) {
+TAgreement Analyse(std::span<const double> expr, std::span<const double> calc, TNumbers numbers) {
   if (expr.size() != calc.size()) throw std::length_error("the expr and calc columns differ in length");
   if (expr.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
     throw std::length_error("more pairs than an analysis counts");
@@ -44,7 +44,7 @@ TAgreement Analyse(std::span<const double> expr, std::span<const double> calc) {
   agreement.expr_range = {expr_range.min, expr_range.max};
   agreement.calc_range = {calc_range.min, calc_range.max};
   // The exact values do not depend on where the window's stages stop.
-  agreement.exact = ExactStatistics(expr, calc);
+  if (numbers == TNumbers::WindowAndExact) agreement.exact = ExactStatistics(expr, calc);
   const TValueRanges ranges{expr_range.min, expr_range.max, calc_range.min, calc_range.max};
   if (std::optional<std::string> problem = ScalingFailure(expr, calc, ranges)) {
     agreement.plot_failure = TStageFailure{TStage::DrawPoints, std::move(*problem)};
