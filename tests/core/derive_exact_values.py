@@ -147,6 +147,18 @@ def main():
         es = ", ".join("kNone" if s.get(k) is None else hexf(s[k]) for k in FIELDS)
         print(f'    {{"{name}", {{{xs}}}, {{{ys}}}, {{{es}}}}},')
     print("};")
+    print("// Statistics of the long set (LongSet in the test, every value exact): " + ", ".join(FIELDS) + ".")
+    x, y = long_set()
+    s = statistics(x, y)
+    print("const double kLongSetExpected[] = {" + ", ".join(hexf(s[k]) for k in FIELDS) + "};")
+
+
+def long_set():
+    """Enough pairs for the sums' two halves to run side by side; every value
+    is an exact double, so the test builds the same ones."""
+    x = [1e9 + i * 0.25 for i in range(70001)]
+    y = [a + ((i * 7919) % 13) * 0.125 - 0.75 for i, a in enumerate(x)]
+    return x, y
 
 
 if __name__ == "__main__":

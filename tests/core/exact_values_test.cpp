@@ -101,6 +101,19 @@ TEST(ExactStatistics, EachValueIsWithinAnUlpOfItsFormulasExactValue) {
   }
 }
 
+TEST(ExactStatistics, ALongSetSummedInTwoHalvesGivesTheExactValues) {
+  std::vector<double> expr, calc;
+  for (int i = 0; i <= 70000; ++i) {
+    expr.push_back(1e9 + i * 0.25);
+    calc.push_back(expr.back() + ((i * 7919) % 13) * 0.125 - 0.75);
+  }
+  const std::vector<std::optional<double>> got = Fields(Analyse(expr, calc).exact);
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    ASSERT_TRUE(got[i].has_value()) << kFieldNames[i];
+    EXPECT_LE(UlpsApart(*got[i], kLongSetExpected[i]), 1) << kFieldNames[i] << ": " << *got[i];
+  }
+}
+
 TEST(ExactStatistics, LargeOffsetsGiveTheValuesWithoutThem) {
   // CCC of 0, 4, 8 against 2, 4, 6 is 2·16/(32 + 8) = 0.8 by hand; r is 1.
   // Neither changes when 1e16 is added to every value (all exact doubles).

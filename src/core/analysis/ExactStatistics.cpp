@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "numeric/ExactSum.h"
 
@@ -66,19 +68,62 @@ void Scale(mpz_t v, long shift) {
   }
 }
 
-__attribute__((optimize("no-tree-slp-vectorize"))) void ScaledSums(std::span<const double> expr,
-                                                                   std::span<const double> calc, TSums& sums) {
+// The five exact sums over some of the pairs.
+struct TPartSums {
   TExactSum sx, sy, pxx, pyy, m;
+};
+
+// Not vectorised: the digits' overlapping updates would wait on each other's
+// stores.
+__attribute__((optimize("no-tree-slp-vectorize"))) void AddPairs(std::span<const double> expr,
+                                                                 std::span<const double> calc, TPartSums& out) {
   for (std::size_t i = 0; i < expr.size(); ++i) {
     const double x = expr[i], y = calc[i];
-    sx.Add(x);
-    sy.Add(y);
-    pxx.AddProduct(x, x);
-    pyy.AddProduct(y, y);
-    m.AddProduct(x, y);
+    out.sx.Add(x);
+    out.sy.Add(y);
+    out.pxx.AddProduct(x, x);
+    out.pyy.AddProduct(y, y);
+    out.m.AddProduct(x, y);
+  }
+}
+
+// Adds the sum held by `part` to v.
+void AddRead(const TExactSum& part, mpz_t v) {
+  TInt read;
+  part.Read(read.v);
+  mpz_add(v, v, read.v);
+}
+
+void ScaledSums(std::span<const double> expr, std::span<const double> calc, TSums& sums) {
+  // A large data set is summed in two halves side by side (when a second
+  // thread can be had): exact sums do not depend on the order.
+  constexpr std::size_t kThreadedFrom = 1 << 16;
+  const std::size_t half = expr.size() >= kThreadedFrom ? expr.size() / 2 : 0;
+  TPartSums first_half, second_half;
+  {
+    std::optional<std::thread> worker;
+    if (half > 0) {
+      try {
+        worker.emplace([&] { AddPairs(expr.first(half), calc.first(half), first_half); });
+      } catch (const std::system_error&) {
+        worker.reset();
+      }
+    }
+    // Joined however the other half ends.
+    struct TJoin {
+      std::optional<std::thread>& worker;
+      ~TJoin() {
+        if (worker) worker->join();
+      }
+    } join{worker};
+    if (!worker) AddPairs(expr.first(half), calc.first(half), first_half);
+    AddPairs(expr.subspan(half), calc.subspan(half), second_half);
+  }
+  for (const TPartSums* part : {&first_half, &second_half}) {
+    AddRead(part->sx, sums.sx.v), AddRead(part->sy, sums.sy.v), AddRead(part->pxx, sums.pxx.v);
+    AddRead(part->pyy, sums.pyy.v), AddRead(part->m, sums.m.v);
   }
   mpz_set_ui(sums.n.v, static_cast<unsigned long>(expr.size()));
-  sx.Read(sums.sx.v), sy.Read(sums.sy.v), pxx.Read(sums.pxx.v), pyy.Read(sums.pyy.v), m.Read(sums.m.v);
   // The smallest s that makes every scaled sum an integer.
   long s = 0;
   bool first = true;
