@@ -59,6 +59,10 @@ sed 's/^NA,/-,/; s/^null,NaN/.,-/; s|n/a|N.D.|' missing_values.csv >named_missin
 same_case named_missing "velmora-stats: named_missing.csv: 5 rows without a value skipped" \
   --missing '-,., n.d. ' named_missing.csv
 
+# Aligned columns read with --delimiter ' ': the transcript of eight.txt.
+tail -n +2 eight.txt | awk 'BEGIN { print "   pIC50      pred" } { printf "  %6s\t  %8s  \n", $1, $2 }' >aligned.txt
+same_case aligned_columns "" --format csv --delimiter ' ' aligned.txt
+
 # Columns by number pick the columns asked for: expr and calc swapped.
 "$stats" --expr 2 --calc 1 knime.tsv >out.txt 2>&1
 echo "min(expr)=5.150  max(expr)=8.200  min(calc)=4.800  max(calc)=8.050" >expected.txt

@@ -149,6 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt,
                   std::nullopt,
                   0},
+        // Aligned columns: runs of spaces and tabs are one delimiter, none at
+        // the ends of a line; a quoted field keeps its own.
+        TGoodCase{"AlignedColumns",
+                  "  id \t \"x  y\"    b\n \t\n  c1   1.5\t  2  \r\n   \n c2 10   -3 \t\n\"c \t3\"  NA 4\n",
+                  TTableOptions{' ', true, false, TColumnRef{"x  y", 0}, TColumnRef{"", 3}, std::nullopt},
+                  TInputFormat::Csv,
+                  {1.5, 10},
+                  {2, -3},
+                  "x  y",
+                  "b",
+                  1},
         TGoodCase{"HeaderOnly", "a,b\n", {}, TInputFormat::Csv, {}, {}, "a", "b", 0},
         TGoodCase{"SpaceDelimited",
                   "a b\n1 2\n",

@@ -235,6 +235,7 @@ class TTableParse {
   // A line ends at LF, CR LF or a lone CR, as libcsv ends a record; a CR LF
   // split across reads is one line end.
   void Feed(std::string_view bytes) {
+    if (delimiter_ == ' ') bytes = Squeezed(bytes);
     while (!bytes.empty() && !error_) {
       const std::size_t end = bytes.find_first_of("\r\n");
       const std::size_t length = end == std::string_view::npos ? bytes.size() : end + 1;
@@ -248,6 +249,32 @@ class TTableParse {
       after_cr_ = piece.back() == '\r';
       bytes.remove_prefix(length);
     }
+  }
+
+  // A space-delimited table as aligned columns: outside quotes, a run of
+  // spaces and tabs becomes one space, and runs at the ends of a line go.
+  // Streams across reads.
+  std::string_view Squeezed(std::string_view bytes) {
+    squeezed_.clear();
+    for (const char c : bytes) {
+      if (in_quotes_) {
+        squeezed_ += c;
+        in_quotes_ = c != '"';
+      } else if (c == ' ' || c == '\t') {
+        blank_pending_ = !at_line_start_;
+      } else if (c == '\r' || c == '\n') {
+        squeezed_ += c;
+        blank_pending_ = false;
+        at_line_start_ = true;
+      } else {
+        if (blank_pending_) squeezed_ += ' ';
+        squeezed_ += c;
+        blank_pending_ = false;
+        at_line_start_ = false;
+        in_quotes_ = c == '"';
+      }
+    }
+    return squeezed_;
   }
 
   // The first problem ends the read: `message` with where it lies.
@@ -513,6 +540,11 @@ class TTableParse {
   std::int64_t line_ = 1;         // the physical line being fed
   std::int64_t record_line_ = 1;  // where the current record started
   bool after_cr_ = false;         // the last byte fed was a CR
+  // Squeezed's buffer and its state between reads.
+  std::string squeezed_;
+  bool in_quotes_ = false;
+  bool blank_pending_ = false;
+  bool at_line_start_ = true;
   bool in_record_ = false;
   std::size_t field_index_ = 0;
   std::size_t width_ = 0;           // the fields of the header, or of the first row
