@@ -162,6 +162,23 @@ TEST(ReportJson, KeysValuesAndNulls) {
   EXPECT_TRUE(output.lines[2]["report"].is_null());
 }
 
+// Training values that do not vary leave the judgement undefined with the
+// reason given for Q²F3 and the scaled rm2.
+TEST(ReportJson, ConstantTrainingSet) {
+  TOptions options = ReportOptions();
+  options.report.train_file = Fixture("report_train_flat.txt");
+  options.files = {Fixture("report_textbook.txt")};
+  const TOutput output = RunCompanion(options);
+  ASSERT_EQ(output.lines.size(), 1u);
+  const Json& report = output.lines[0]["report"];
+  for (const char* key : {"q2_f3", "rm2_scaled_average", "mae_judgement"}) EXPECT_TRUE(report[key].is_null()) << key;
+  EXPECT_NE(output.errors.find("report_textbook.txt: q2_f3, rm2_scaled_expr_on_calc, rm2_scaled_calc_on_expr, "
+                               "rm2_scaled_average, rm2_scaled_delta and mae_judgement are undefined: the training "
+                               "values do not vary.\n"),
+            std::string::npos)
+      << output.errors;
+}
+
 TEST(ReportJson, NoTrainingAndNoReport) {
   TOptions options = ReportOptions();
   options.report.train_file.reset();

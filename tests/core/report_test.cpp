@@ -391,6 +391,13 @@ TEST(Report, ConstantObservationsAndEmptySets) {
   EXPECT_EQ(flat_training.q2_f3.why, TUndefined::TrainingConstant);
   EXPECT_EQ(flat_training.q2_f1.why, TUndefined::ObservedAtTrainingMean);
   EXPECT_EQ(flat_training.rm2_scaled_average.why, TUndefined::TrainingConstant);
+  EXPECT_FALSE(flat_training.mae_judgement);
+  EXPECT_EQ(flat_training.mae_judgement_why, TUndefined::TrainingConstant);
+  // Even errors of zero get no judgement (a range of 0 would call them good).
+  const std::vector<double> exact{1, 2, 3};
+  const TReport flat_exact = ExternalValidationReport(exact, exact, std::span<const double>(flat));
+  EXPECT_FALSE(flat_exact.mae_judgement);
+  EXPECT_EQ(flat_exact.mae_judgement_why, TUndefined::TrainingConstant);
 }
 
 // Where the window computed r², CCC and rm2 the report shows its values, so

@@ -412,7 +412,12 @@ TReport ExternalValidationReport(std::span<const double> expr, std::span<const d
                                             : Value(1 - squares / about_training_mean);
     report.q2_f3 = t.squares == 0 ? Missing(TUndefined::TrainingConstant)
                                   : Value(1 - (squares / count) / (t.squares / static_cast<Ext>(train->size())));
-    Judge(expr, calc, training_extent->high - training_extent->low, report);
+    // Training values that do not vary give no range to judge the errors by.
+    if (training_extent->Constant()) {
+      report.mae_judgement_why = TUndefined::TrainingConstant;
+    } else {
+      Judge(expr, calc, training_extent->high - training_extent->low, report);
+    }
   }
 
   // r², from the window where it computed it.
