@@ -12,7 +12,10 @@ std::string SystemErrorText(int error_code) { return std::strerror(error_code); 
 
 void TDiagnostics::Write(const std::string& body) {
   if (texts_ != nullptr) std::fflush(texts_);
-  std::fprintf(errors_, "%s: %s\n", kProgram, body.c_str());
+  // Written by length: a NUL in a message does not end it.
+  std::fprintf(errors_, "%s: ", kProgram);
+  std::fwrite(body.data(), 1, body.size(), errors_);
+  std::fputc('\n', errors_);
   std::fflush(errors_);
 }
 

@@ -133,6 +133,14 @@ bad_case unknown_column.csv "${twelve}" \
   'velmora-stats: unknown_column.csv: no column "pXC50"; the columns are: compound, pIC50, pred.' --expr pXC50 --calc pred
 bad_case unknown_number.csv ',pIC50,pred\n1,2,3\n' \
   'velmora-stats: unknown_number.csv: no column 4; the columns are: "", pIC50, pred.' --expr 4 --calc 2
+# Names and values from the file reach the terminal as \xNN and U+FFFD: an
+# escape sequence does not act, a NUL does not cut the message.
+bad_case control_header.csv 'p\x1b[2Jx\x00y,pred\n5,6\n' \
+  'velmora-stats: control_header.csv: no column "pIC50"; the columns are: p\x1B[2Jx\x00y, pred.' --expr pIC50 --calc pred
+bad_case control_value.csv 'a\x7f,b\n1,\xff\x1b]0;t\x07\n' \
+  $'velmora-stats: control_value.csv: line 2, column b: "\xef\xbf\xbd\\x1B]0;t\\x07" is not a number.'
+bad_case control_name.csv 'a\x7f,b\nx,2\n' \
+  'velmora-stats: control_name.csv: line 2, column a\x7F: "x" is not a number.'
 bad_case unclosed_quote.csv "${twelve}\"c12,6.0,7\nc13,1,2\n" \
   'velmora-stats: unclosed_quote.csv: line 12: a quoted field is not closed.' --expr pIC50 --calc pred
 bad_case stray_quote.csv 'a,b\n1,2\n3,4"5\n' \

@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"FieldAcrossLines",
                  "a,b\n1,2\n\"x\ny\",3\n",
                  {},
-                 {"line 3, column a: \"x?y\" is not a number.", 0, 3, 1, "a"}},
+                 {"line 3, column a: \"x\\x0Ay\" is not a number.", 0, 3, 1, "a"}},
         // Lines end at LF, CR LF or a lone CR, also within a quoted field.
         TBadCase{"LoneCr", "a,b\r1,2\r\r3,x\r", {}, {"line 4, column b: \"x\" is not a number.", 0, 4, 2, "b"}},
         TBadCase{"MixedLineEnds",
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"LoneCrInAQuotedField",
                  "a,b\r1,2\r\r\"x\ry\",3\r\"z\r\",4\r",
                  {},
-                 {"line 4, column a: \"x?y\" is not a number.", 0, 4, 1, "a"}},
+                 {"line 4, column a: \"x\\x0Dy\" is not a number.", 0, 4, 1, "a"}},
         TBadCase{"UnclosedQuote", "a,b\n1,\"2\n3,4\n", {}, {"line 2: a quoted field is not closed.", 0, 2, 0, ""}},
         TBadCase{
             "StrayQuote",

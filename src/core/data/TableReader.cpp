@@ -17,6 +17,7 @@
 #include "data/PairsReader.h"
 #include "numeric/Failure.h"
 #include "text/Ascii.h"
+#include "text/TerminalSafe.h"
 
 namespace velmora {
 
@@ -134,15 +135,14 @@ TValueRead ReadTableNumber(std::string_view text) {
   return read;
 }
 
-// A field as a message quotes it: control bytes as "?", cut after the
-// longest value.
+// A field as a message quotes it: safe for a terminal, cut after the longest
+// value but never inside a UTF-8 sequence of up to four bytes.
 std::string Shown(std::string_view text) {
-  std::string shown(text.substr(0, kLongestValue));
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  }
-  if (text.size() > kLongestValue) shown += "...";
-  return shown;
+  if (text.size() <= kLongestValue) return TerminalSafe(text);
+  std::size_t cut = kLongestValue;
+  for (std::size_t back = 0; back < 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back) --cut;
+  if ((static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) cut = kLongestValue;
+  return TerminalSafe(text.substr(0, cut)) + "...";
 }
 
 std::string LineText(std::int64_t line) { return "line " + std::to_string(line); }
@@ -471,7 +471,7 @@ class TTableParse {
 
   // "column pIC50", or "column 3" without a header or a name.
   std::string ColumnLabel(std::size_t index) const {
-    if (index < names_.size() && !names_[index].empty()) return "column " + names_[index];
+    if (index < names_.size() && !names_[index].empty()) return "column " + TerminalSafe(names_[index]);
     return "column " + std::to_string(index + 1);
   }
 
@@ -484,7 +484,7 @@ class TTableParse {
     std::string list;
     for (const std::string& name : names_) {
       if (!list.empty()) list += ", ";
-      list += name.empty() ? "\"\"" : name;
+      list += name.empty() ? "\"\"" : TerminalSafe(name);
     }
     return list;
   }
@@ -493,7 +493,7 @@ class TTableParse {
   std::size_t ColumnIndexByNumber(const std::optional<TColumnRef>& ref, std::int64_t fallback) {
     if (!ref) return static_cast<std::size_t>(fallback - 1);
     if (ref->number == 0) {
-      Stop("a table without a header has no column \"" + ref->name + "\"; name the columns by number.");
+      Stop("a table without a header has no column \"" + TerminalSafe(ref->name) + "\"; name the columns by number.");
       return kNoColumn;
     }
     return static_cast<std::size_t>(ref->number - 1);
@@ -517,11 +517,11 @@ class TTableParse {
     }
     const auto first = std::find(names_.begin(), names_.end(), ref.name);
     if (first == names_.end()) {
-      Stop("no column \"" + ref.name + "\"; the columns are: " + ColumnList() + ".");
+      Stop("no column \"" + TerminalSafe(ref.name) + "\"; the columns are: " + ColumnList() + ".");
       return kNoColumn;
     }
     if (std::find(first + 1, names_.end(), ref.name) != names_.end()) {
-      Stop("two columns are named \"" + ref.name + "\"; choose by number.");
+      Stop("two columns are named \"" + TerminalSafe(ref.name) + "\"; choose by number.");
       return kNoColumn;
     }
     return static_cast<std::size_t>(first - names_.begin());
