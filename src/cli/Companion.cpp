@@ -95,11 +95,17 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
   }
   std::optional<std::vector<double>> training;
   if (request.report.train_file) {
-    TInputData read = ReadInput(*request.report.train_file, FormatOf(request, *request.report.train_file),
-                                request.input.table, request.input.max_pairs);
+    // A training set is observed values alone: its calc column is not read.
+    TTableOptions table = request.input.table;
+    table.calc_needed = false;
+    TInputData read = ReadInput(*request.report.train_file, FormatOf(request, *request.report.train_file), table,
+                                request.input.max_pairs);
     if (!read.loaded) {
       diagnostics.Fail(*request.report.train_file, *read.problem);
       return diagnostics.ExitStatus();
+    }
+    if (read.skipped && *read.skipped != 0) {
+      diagnostics.Note(*request.report.train_file, Counted(*read.skipped, "row") + " without a value skipped");
     }
     training = std::move(read.expr);
   }

@@ -179,6 +179,34 @@ TEST(ReportJson, ConstantTrainingSet) {
       << output.errors;
 }
 
+// A training set is its expr column alone: a one-column table works, a row
+// without a calc value counts, and rows without an expr value are skipped
+// with a note. Both files hold the values 0, 2, 4, 6 and 8 of
+// report_train.txt, so the report is the one with it.
+TEST(ReportJson, TrainingSetReadsOnlyItsExprColumn) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"report_train_column.csv", "report_train_column.csv: 2 rows without a value skipped\n"},
+      {"report_train_no_calc.csv", "report_train_no_calc.csv: 1 row without a value skipped\n"},
+  };
+  for (const auto& [file, note] : cases) {
+    SCOPED_TRACE(file);
+    TOptions options = ReportOptions();
+    options.report.train_file = Fixture(file);
+    options.files = {Fixture("report_textbook.txt")};
+    const TOutput output = RunCompanion(options);
+    EXPECT_EQ(output.status, 0) << output.errors;
+    EXPECT_NE(output.errors.find(note), std::string::npos) << output.errors;
+    if (output.lines.size() != 1u || !output.lines[0]["report"]["q2_f3"].is_number()) {
+      ADD_FAILURE() << "no report with Q²F3";
+      continue;
+    }
+    const Json& report = output.lines[0]["report"];
+    EXPECT_NEAR(report["q2_f3"].get<double>(), 0.9, 1e-14);
+    EXPECT_NEAR(report["q2_f1"].get<double>(), 11.0 / 15, 1e-14);
+    EXPECT_EQ(report["mae_judgement"], "bad");
+  }
+}
+
 TEST(ReportJson, NoTrainingAndNoReport) {
   TOptions options = ReportOptions();
   options.report.train_file.reset();

@@ -57,11 +57,12 @@ run_case json /dev/null --json scale.txt four.txt constant_expr.txt bad_count.tx
 # failing after its data were read (the report still runs), one not found;
 # a training file that cannot be read.
 run_case report_train /dev/null --report --train report_train.txt report_textbook.txt
-# The same training values as a table: its expr column, missing rows skipped.
-# The column names apply to both files, so the data file is a table too.
+# The same training values as a table: its expr column, missing rows skipped
+# and noted. The column names apply to both files, so the data file is a
+# table too.
 cp "$here"/fixtures/tables/report_train.csv "$work"/
 { echo observed,predicted; tail -n +2 report_textbook.txt | tr ' ' ','; } >report_textbook.csv
-run_case report_train /dev/null --report --train report_train.csv --expr observed --calc predicted report_textbook.csv
+run_case report_train_table /dev/null --report --train report_train.csv --expr observed --calc predicted report_textbook.csv
 run_case report_several /dev/null --report report_textbook.txt report_constant.txt missing.txt
 run_case report_train_missing /dev/null --report --train nothere.txt report_textbook.txt
 # Usage.

@@ -43,6 +43,10 @@ struct TTableOptions {
   // The words that mark a missing value (trimmed, in any case); nothing for
   // the default NA, NaN, N/A and null. An empty field is always missing.
   std::optional<std::vector<std::string>> missing;
+  // False for a set of observed values alone, such as a training set: only
+  // the expr column is read, a row counts when it has an expr value, and the
+  // calc column may be absent.
+  bool calc_needed = true;
 };
 
 // The byte between the fields of a table of `format`.

@@ -175,7 +175,7 @@ class TTableParse {
       Stop("the delimiter cannot be a quote or a line end.");
     } else if (!options_.header) {
       expr_index_ = ColumnIndexByNumber(options_.expr, 1);
-      calc_index_ = ColumnIndexByNumber(options_.calc, 2);
+      if (options_.calc_needed) calc_index_ = ColumnIndexByNumber(options_.calc, 2);
     }
   }
   TTableParse(const TTableParse&) = delete;
@@ -303,7 +303,7 @@ class TTableParse {
     } else if (kept_ == 0 && skipped_ > 0) {
       // Rows, but none to analyse: said as such, not as the failure of
       // statistics over no pairs.
-      Stop("no rows with both an expr and a calc value.");
+      Stop(options_.calc_needed ? "no rows with both an expr and a calc value." : "no rows with an expr value.");
     } else if (kept_ > max_pairs_) {
       Stop(TooManyPairsMessage(kept_, max_pairs_));
     }
@@ -362,14 +362,15 @@ class TTableParse {
       Stop("the table has " + std::to_string(fields) + " columns; choose two with --expr and --calc (by number).");
       return;
     }
-    if (!CheckCell(expr_cell_, expr_index_, fields, line) || !CheckCell(calc_cell_, calc_index_, fields, line)) return;
+    if (!CheckCell(expr_cell_, expr_index_, fields, line)) return;
+    if (options_.calc_needed && !CheckCell(calc_cell_, calc_index_, fields, line)) return;
     if (fields != width_) return StopAtWidth(line, fields, only_whole_numbers);
     if (expr_cell_.kind == TCellKind::Missing || calc_cell_.kind == TCellKind::Missing) {
       ++skipped_;
     } else {
       if (kept_ < max_pairs_) {
         expr_.Append(expr_cell_.value);
-        calc_.Append(calc_cell_.value);
+        if (options_.calc_needed) calc_.Append(calc_cell_.value);
       }
       ++kept_;
     }
@@ -506,7 +507,7 @@ class TTableParse {
       return;
     }
     expr_index_ = ColumnIndex(options_.expr.value_or(TColumnRef{"", 1}));
-    if (!error_) calc_index_ = ColumnIndex(options_.calc.value_or(TColumnRef{"", 2}));
+    if (!error_ && options_.calc_needed) calc_index_ = ColumnIndex(options_.calc.value_or(TColumnRef{"", 2}));
   }
 
   std::size_t ColumnIndex(const TColumnRef& ref) {
