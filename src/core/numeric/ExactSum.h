@@ -5,6 +5,7 @@
 
 #include <gmp.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -58,8 +59,16 @@ class TExactSum {
     // hidden bit.
     const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{biased != 0} << 52);
     const long exponent = static_cast<long>(biased + (biased == 0)) - 1075;
-    const long position = exponent + shift - kLowBit;
-    const unsigned __int128 spread = static_cast<unsigned __int128>(mantissa) << (position & 31);
+    long position = exponent + shift - kLowBit;
+    // The value's lowest set bit lies at kLowBit or above, but its mantissa
+    // may reach below (0.25·2^-2146 is 2^52 units of 2^-2200): those bits
+    // are zero, so drop them rather than index below the first digit.
+    std::uint64_t units = mantissa;
+    if (position < 0) {
+      units >>= std::min<long>(-position, 63);
+      position = 0;
+    }
+    const unsigned __int128 spread = static_cast<unsigned __int128>(units) << (position & 31);
     // Added as ±digit: negate through the sign mask.
     const std::int64_t sign = -static_cast<std::int64_t>(bits >> 63);
     const auto part = [sign](std::uint64_t d) { return (static_cast<std::int64_t>(d) ^ sign) - sign; };
