@@ -25,6 +25,7 @@
 #include "data/NumberSyntax.h"
 #include "data/PairsReader.h"
 #include "numeric/Failure.h"
+#include "text/ResultTexts.h"
 #include "window/RunPolicy.h"
 
 namespace {
