@@ -83,7 +83,7 @@ void ReadWith(void (*read_data_set)(TByteSource&), std::string_view bytes, std::
 
 // Bit for bit, without a loop of this file's own.
 bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 // A conversion's outcome: the bits, invalid, or the failure's message. No
