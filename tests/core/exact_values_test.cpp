@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "analysis/Analysis.h"
-#include "analysis/ExactStatistics.h"
-#include "numeric/ExactSum.h"
+#include "exact/ExactStatistics.h"
+#include "exact/ExactSum.h"
 
 namespace velmora {
 namespace {
@@ -128,14 +128,14 @@ TEST(ExactStatistics, LargeOffsetsGiveTheValuesWithoutThem) {
 }
 
 TEST(ExactStatistics, UndefinedWithoutPairsOrWithAValueThatIsNotFinite) {
-  EXPECT_EQ(ExactStatistics({}, {}), TStatValues{});
+  EXPECT_EQ(ExactStatistics({}, {}), TExactValues{});
   const std::vector<double> expr{1.0, 2.0, kInf}, calc{1.0, 3.0, 2.0};
-  EXPECT_EQ(ExactStatistics(expr, calc), TStatValues{});
+  EXPECT_EQ(ExactStatistics(expr, calc), TExactValues{});
   const std::vector<double> nan_calc{1.0, kNone, 2.0};
-  EXPECT_EQ(ExactStatistics(calc, nan_calc), TStatValues{});
+  EXPECT_EQ(ExactStatistics(calc, nan_calc), TExactValues{});
   // The same value in every pair: CCC's denominator is 0 as well.
   const std::vector<double> same{2.5, 2.5};
-  EXPECT_EQ(ExactStatistics(same, same), TStatValues{});
+  EXPECT_EQ(ExactStatistics(same, same), TExactValues{});
 }
 
 }  // namespace

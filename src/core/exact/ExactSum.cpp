@@ -1,4 +1,4 @@
-#include "numeric/ExactSum.h"
+#include "exact/ExactSum.h"
 
 #include <mpfr.h>
 

@@ -1,4 +1,4 @@
-#include "analysis/ExactStatistics.h"
+#include "exact/ExactStatistics.h"
 
 #include <gmp.h>
 #include <mpfr.h>
@@ -10,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-#include "numeric/ExactSum.h"
+#include "exact/ExactSum.h"
 
 // The formulas, with x the expr and y the calc column, n pairs, all sums
 // exact:
@@ -181,8 +181,8 @@ void RmSquaredOf(const TSums& s, const mpz_t nn, const mpz_t a, const mpz_t b, c
 
 }  // namespace
 
-TStatValues ExactStatistics(std::span<const double> expr, std::span<const double> calc) {
-  TStatValues values;
+TExactValues ExactStatistics(std::span<const double> expr, std::span<const double> calc) {
+  TExactValues values;
   if (expr.empty()) return values;
   for (std::size_t i = 0; i < expr.size(); ++i) {
     if (!std::isfinite(expr[i]) || !std::isfinite(calc[i])) return values;
