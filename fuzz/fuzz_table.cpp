@@ -104,17 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     line_breaks += bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
   }
-  const std::int64_t line_feeds = line_breaks;
-  const bool lone_cr = line_breaks != static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
   const auto line_ends = line_breaks + static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\r'));
-  // Known open defect, found by this target: with a lone CR the reader's
-  // lines and values can differ between one read and small reads. Such
-  // inputs are read whole only (crashes and sanitizer findings still count)
-  // until the line end across reads is mended.
-  if (lone_cr) return 0;
   if (whole.error) {
     const TReadError& error = *whole.error;
-    if (error.line < 0 || error.line > line_feeds + 1) Fail("the problem's line", bytes);
+    if (error.line < 0 || error.line > line_breaks + 1) Fail("the problem's line", bytes);
     if (error.column < 0 || error.system_error != 0) Fail("the problem's column or errno", bytes);
     // A message that names a line names the error's line.
     if (error.message.rfind("line ", 0) == 0) {
@@ -155,10 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!failed.error || !failed.columns.expr.empty()) Fail("a failed read gave columns", bytes);
   if (failed.error->system_error != 0) {
     if (failed.error->system_error != EIO || failed.error->message != "I/O error 5" ||
-        // Where a lone CR meets the end of a read the reader's line may still
-        // be open; the exact line is checked for LF and CR LF ends.
-        (lone_cr ? failed.error->line < 1 || failed.error->line > line_feeds + 1
-                 : failed.error->line != line_feeds + 1)) {
+        failed.error->line != line_breaks + 1) {
       Fail("the failed read's error", bytes);
     }
   } else if (!(whole.error && failed.error == whole.error)) {

@@ -340,6 +340,67 @@ TEST(ReadTable, ReadFailureKeepsTheSystemError) {
   }
 }
 
+// A lone CR is one line end and a CR LF one, whether the bytes come in one
+// piece or byte by byte: the value read (columns, error, line) is the same.
+TEST(ReadTable, LoneCrReadsAlikeInOnePieceAndByteByByte) {
+  TTableOptions spaced;
+  spaced.delimiter = ' ';
+  TTableOptions spaced_ab = Columns("a", "b");
+  spaced_ab.delimiter = ' ';
+  const struct {
+    const char* name;
+    std::string bytes;
+    TTableOptions options;
+    std::optional<TReadError> error;
+    Column expr, calc;
+  } cases[] = {
+      // The LF of line 2 comes after a lone CR, but not straight after it.
+      {"LfAfterALoneCrLine",
+       "a,b\r1,2\n3,x\n",
+       {},
+       TReadError{"line 3, column b: \"x\" is not a number.", 0, 3, 2, "b"},
+       {},
+       {}},
+      {"EmptyRowAfterALoneCr",
+       "\r,\nxx,\" x,",
+       {},
+       TReadError{"line 3: a quoted field is not closed.", 0, 3, 0, ""},
+       {},
+       {}},
+      // Aligned columns drop the blanks between a lone CR and an LF: still two line ends.
+      {"BlanksBetweenCrAndLf",
+       "a b\r  \n1 x\n",
+       spaced,
+       TReadError{"line 3, column b: \"x\" is not a number.", 0, 3, 2, "b"},
+       {},
+       {}},
+      {"BlanksInAQuotedField",
+       "a b c\r1 2 \" \r \n\"\r \n3 x y",
+       spaced_ab,
+       TReadError{"line 6, column b: \"x\" is not a number.", 0, 6, 2, "b"},
+       {},
+       {}},
+      {"Values", "x,y\r1,2\r\n\r3,4\n\r5,6", {}, std::nullopt, {1, 3, 5}, {2, 4, 6}},
+  };
+  for (const auto& c : cases) {
+    TMemorySource whole(c.bytes);
+    support::TChunkSource bytewise(c.bytes, 1, 0);
+    for (TByteSource* source : {static_cast<TByteSource*>(&whole), static_cast<TByteSource*>(&bytewise)}) {
+      const TTableRead result = ReadTable(*source, TInputFormat::Csv, c.options, 1000);
+      const char* how = source == &whole ? " in one piece" : " byte by byte";
+      EXPECT_EQ(result.error, c.error) << c.name << how << ": " << result.error.value_or(TReadError{}).message;
+      EXPECT_EQ(result.columns.expr, c.expr) << c.name << how;
+      EXPECT_EQ(result.columns.calc, c.calc) << c.name << how;
+    }
+  }
+  // A read failing after a lone CR: the line reached is the one after it.
+  for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{100}}) {
+    support::TChunkSource source("a,b\r1,2\n3,4\r", chunk, EIO);
+    EXPECT_EQ(ReadTable(source, TInputFormat::Csv, {}, 1000).error, (TReadError{"I/O error 5", EIO, 4, 0, {}}))
+        << "chunk " << chunk;
+  }
+}
+
 TEST(ReadTable, TooManyPairsCountsTheWholeTable) {
   const auto result = Read("a,b\n1,2\n3,4\nNA,5\n6,7\n", {}, TInputFormat::Csv, 65536, 2);
   ASSERT_TRUE(result.error);

@@ -245,7 +245,9 @@ class TTableParse {
       const std::size_t parsed = csv_parse(&parser_, piece.data(), piece.size(), OnField, OnRecord, this);
       if (error_) return;
       if (parsed != piece.size()) return ParserProblem();
-      if (end != std::string_view::npos && !(piece[end] == '\n' && after_cr_)) ++line_;
+      // An LF ends no line of its own only straight after a CR (a CR LF,
+      // perhaps split across reads).
+      if (end != std::string_view::npos && !(end == 0 && piece[0] == '\n' && after_cr_)) ++line_;
       after_cr_ = piece.back() == '\r';
       bytes.remove_prefix(length);
     }
@@ -258,23 +260,30 @@ class TTableParse {
     squeezed_.clear();
     for (const char c : bytes) {
       if (in_quotes_) {
-        squeezed_ += c;
+        Emit(c);
         in_quotes_ = c != '"';
       } else if (c == ' ' || c == '\t') {
         blank_pending_ = !at_line_start_;
       } else if (c == '\r' || c == '\n') {
-        squeezed_ += c;
+        // An LF whose CR went before dropped blanks ends a line of its own:
+        // it goes on as a CR, not joined to that CR as one CR LF.
+        Emit(c == '\n' && emitted_last_ == '\r' && raw_last_ != '\r' ? '\r' : c);
         blank_pending_ = false;
         at_line_start_ = true;
       } else {
-        if (blank_pending_) squeezed_ += ' ';
-        squeezed_ += c;
+        if (blank_pending_) Emit(' ');
+        Emit(c);
         blank_pending_ = false;
         at_line_start_ = false;
         in_quotes_ = c == '"';
       }
+      raw_last_ = c;
     }
     return squeezed_;
+  }
+  void Emit(char c) {
+    squeezed_ += c;
+    emitted_last_ = c;
   }
 
   // The first problem ends the read: `message` with where it lies.
@@ -546,6 +555,8 @@ class TTableParse {
   bool in_quotes_ = false;
   bool blank_pending_ = false;
   bool at_line_start_ = true;
+  char raw_last_ = 0;      // the last byte given to Squeezed
+  char emitted_last_ = 0;  // and the last it passed on
   bool in_record_ = false;
   std::size_t field_index_ = 0;
   std::size_t width_ = 0;           // the fields of the header, or of the first row
