@@ -1,6 +1,6 @@
 // The table reader on arbitrary bytes under a few option sets: its value read
-// at once, in small chunks and with a read that fails at the end; the counts,
-// values and error lines it gives must fit the input.
+// at once, in small chunks and with a read that fails at the end; a refusal
+// at the reference reader's line and column, or the reference's columns.
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ChunkSource.h"
+#include "ReferenceTable.h"
 #include "data/ByteSource.h"
 #include "data/TableReader.h"
 
@@ -87,6 +88,9 @@ TChoice ChoiceOf(std::string_view bytes) {
   choice.options.calc = columns[which][1];
   choice.max_pairs = take(2) == 0 ? 100000 : 3;
   choice.chunk = 1 + take(17);
+  choice.options.calc_needed = take(4) != 0;
+  const std::vector<std::string> words[] = {{"-", " . "}, {"", "x", "NA"}, {}};
+  if (const std::uint32_t w = take(std::size(words) + 1); w < std::size(words)) choice.options.missing = words[w];
   return choice;
 }
 
@@ -123,16 +127,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!whole.columns.expr.empty() || !whole.columns.calc.empty()) Fail("columns beside an error", bytes);
   } else {
     const TTableColumns& columns = whole.columns;
-    if (columns.expr.size() != columns.calc.size()) Fail("columns of unequal length", bytes);
+    if (columns.calc.size() != (c.options.calc_needed ? columns.expr.size() : 0))
+      Fail("the calc column's length", bytes);
     if (columns.expr.size() > static_cast<std::size_t>(c.max_pairs)) Fail("more pairs than allowed", bytes);
     // Each record, the header included, ends at a line end or the end of the input.
     const std::int64_t rows = static_cast<std::int64_t>(columns.expr.size()) + columns.skipped;
     if (columns.skipped < 0 || rows + (c.options.header ? 1 : 0) > line_ends + 1) Fail("more rows than records", bytes);
-    for (std::size_t i = 0; i < columns.expr.size(); ++i) {
-      if (!std::isfinite(columns.expr[i]) || !std::isfinite(columns.calc[i])) Fail("a value that is not finite", bytes);
+    for (const std::vector<double>* column : {&columns.expr, &columns.calc}) {
+      for (const double value : *column) {
+        if (!std::isfinite(value)) Fail("a value that is not finite", bytes);
+      }
     }
-    if (c.options.header != columns.expr_name.has_value() || c.options.header != columns.calc_name.has_value()) {
+    if (c.options.header != columns.expr_name.has_value() ||
+        (c.options.header && c.options.calc_needed) != columns.calc_name.has_value()) {
       Fail("the column names", bytes);
+    }
+  }
+
+  // The literal reader refuses the same record, or reads the same columns.
+  const reference::TReferenceTable literal = reference::ReadTable(bytes, c.format, c.options, c.max_pairs);
+  if (literal.refused != whole.error.has_value())
+    Fail(literal.refused ? "a table the reference refuses" : "a refusal", bytes);
+  if (whole.error && (whole.error->line != literal.line || whole.error->column != literal.column)) {
+    Fail("the problem's line or column against the reference", bytes);
+  }
+  if (!whole.error) {
+    const TTableColumns& a = whole.columns;
+    const TTableColumns& b = literal.columns;
+    if (!SameBits(a.expr, b.expr) || !SameBits(a.calc, b.calc) || a.expr_name != b.expr_name ||
+        a.calc_name != b.calc_name || a.skipped != b.skipped) {
+      Fail("the columns against the reference", bytes);
     }
   }
 

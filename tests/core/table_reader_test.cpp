@@ -14,6 +14,7 @@
 #include "ChunkSource.h"
 #include "DataSetState.h"
 #include "Recorder.h"
+#include "ReferenceTable.h"
 #include "TempFolder.h"
 #include "data/ExprCalcData.h"
 #include "data/LoadData.h"
@@ -85,6 +86,14 @@ TEST_P(GoodTables, ReadAsWholeAndByteByByte) {
     EXPECT_EQ(columns.calc_name, c.calc_name);
     EXPECT_EQ(columns.skipped, c.skipped);
   }
+  // The literal reader that fuzz_table compares with reads the same.
+  const reference::TReferenceTable literal = reference::ReadTable(c.bytes, c.format, c.options, 1000);
+  ASSERT_FALSE(literal.refused) << "line " << literal.line;
+  EXPECT_EQ(literal.columns.expr, c.expr);
+  EXPECT_EQ(literal.columns.calc, c.calc);
+  EXPECT_EQ(literal.columns.expr_name, c.expr_name);
+  EXPECT_EQ(literal.columns.calc_name, c.calc_name);
+  EXPECT_EQ(literal.columns.skipped, c.skipped);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,6 +257,10 @@ TEST_P(BadTables, ErrorWithItsPlace) {
     EXPECT_EQ(result.error, c.error) << "step " << step << ": " << result.error.value_or(TReadError{}).message;
     EXPECT_TRUE(result.columns.expr.empty() && result.columns.calc.empty());
   }
+  const reference::TReferenceTable literal = reference::ReadTable(c.bytes, TInputFormat::Csv, c.options, 1000);
+  EXPECT_TRUE(literal.refused);
+  EXPECT_EQ(literal.line, c.error.line);
+  EXPECT_EQ(literal.column, c.error.column);
 }
 
 INSTANTIATE_TEST_SUITE_P(
