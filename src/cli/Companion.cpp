@@ -39,22 +39,14 @@ void PrintRun(const TRunRecord& record, const TRunRequest& request, std::FILE* o
   if (record.problem) diagnostics.Fail(record.file, *record.problem);
 }
 
-// The values the window's stages computed, for the report to show as they
-// are.
-TWindowValues WindowValuesOf(const TRunRecord& record) {
-  if (!record.agreement) return {};
-  const TStatValues& v = record.agreement->window;
-  return {v.r2, v.ccc, v.rm2_expr_on_calc, v.rm2_calc_on_expr, v.rm2};
-}
-
 // The report of a run that read its data: its block of text (unless JSON),
 // a sentence on standard error for each reason a value is undefined, and the
 // JSON object's text.
 std::string WriteReport(const TRunRecord& record, const std::optional<std::vector<double>>& training,
                         const TRunRequest& request, std::FILE* out, TDiagnostics& diagnostics) {
-  const TReport report = ExternalValidationReport(
-      record.input.expr, record.input.calc, training ? std::optional<std::span<const double>>(*training) : std::nullopt,
-      WindowValuesOf(record));
+  const TReport report =
+      ExternalValidationReport(record.input.expr, record.input.calc,
+                               training ? std::optional<std::span<const double>>(*training) : std::nullopt);
   if (!request.outputs.json) std::fputs(ReportText(report, request.separator).c_str(), out);
   for (const std::string& sentence : UndefinedSentences(report)) diagnostics.Note(record.file, sentence);
   return ReportJson(report);
@@ -112,9 +104,9 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
   for (std::size_t i = 0; i < request.files.size(); ++i) {
     const std::string& file = request.files[i];
     PrintHeader(request, i, out);
-    // No output prints the exact values yet: they would only cost time.
-    const TRunRecord record =
-        AnalyseInput(file, FormatOf(request, file), request.input.table, request.input.max_pairs, TNumbers::Window);
+    // Only the JSON line prints the exact values of the statistics.
+    const TRunRecord record = AnalyseInput(file, FormatOf(request, file), request.input.table, request.input.max_pairs,
+                                           request.outputs.json ? TNumbers::WindowAndExact : TNumbers::Window);
     PrintRun(record, request, out, diagnostics);
     if (record.input.held) {
       diagnostics.Note(file, "the file announces " + Counted(*record.input.count, "pair") + " but holds " +

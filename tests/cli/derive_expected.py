@@ -22,6 +22,9 @@ from math import isqrt
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from exact_rounding import D, E, exponent, round_bits  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "core"))
+from derive_exact_values import statistics as exact_statistics  # noqa: E402
+
 getcontext().prec = 80
 
 
@@ -207,13 +210,10 @@ def number_text(x, decimals=4):
 def show(name, A, B):
     r2, ccc, rm2, iic = (float(v) for v in exact(A, B))
     print(f"{name}: R2 {r2:.10f}  CCC {ccc:.10f}  IIC {iic:.10f}  <Rm^2> {rm2:.10f}")
-    r, r2d = r2_stage(A, B)
-    cccd = ccc_stage(A, B)
-    iicd = iic_stage(A, B, r)
-    mean, o1, o2, delta = rm2_stage(A, B)
-    for key, value in [("r", r), ("r2", r2d), ("ccc", cccd), ("iic", iicd), ("rm2", mean),
-                       ("rm2_expr_on_calc", o1), ("rm2_calc_on_expr", o2), ("delta_rm2", delta)]:
-        print(f"  {key} = {float(value)!r}")
+    # The JSON line's numbers: each formula's exact value, the nearest double.
+    values = exact_statistics([float(a) for a in A], [float(b) for b in B])
+    for key in ["r", "r2", "ccc", "iic", "rm2", "rm2_expr_on_calc", "rm2_calc_on_expr", "delta_rm2"]:
+        print(f"  {key} = {values.get(key)!r}")
 
 
 def read_value(text):

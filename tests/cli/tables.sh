@@ -94,7 +94,7 @@ report pairs_third_column
   "$stats" --json eight.txt
   "$stats" --json --expr pIC50 --calc pred pandas.csv missing_values.csv
 } >actual.txt 2>/dev/null
-numbers='"min_expr":4.8,"max_expr":8.05,"min_calc":5.15,"max_calc":8.2,"r":0.9664330218923396,"r2":0.9339927858039594,"ccc":0.9633754342673463,"iic":0.9664330218923388,"rm2":0.8606060084712697,"rm2_expr_on_calc":0.8943572481286746,"rm2_calc_on_expr":0.8268547688138648,"delta_rm2":0.0675024793148098,"error":null}'
+numbers='"min_expr":4.8,"max_expr":8.05,"min_calc":5.15,"max_calc":8.2,"r":0.9664330218923414,"r2":0.9339927858039628,"ccc":0.9633754342673463,"iic":0.9664330218923407,"rm2":0.8606060084712683,"rm2_expr_on_calc":0.8943572481286726,"rm2_calc_on_expr":0.8268547688138642,"delta_rm2":0.06750247931480842,"error":null}'
 {
   echo '{"file":"eight.txt","format":"pairs","expr_column":null,"calc_column":null,"n":8,"skipped":0,'"$numbers"
   echo '{"file":"pandas.csv","format":"csv","expr_column":"pIC50","calc_column":"pred","n":8,"skipped":0,'"$numbers"

@@ -39,7 +39,9 @@ TColumns ColumnsOf(const Pairs& pairs) {
   return columns;
 }
 
-TAgreement AnalyseBoth(const TColumns& columns) { return Analyse(columns.expr, columns.calc); }
+TAgreement AnalyseBoth(const TColumns& columns) {
+  return Analyse(columns.expr, columns.calc, TNumbers::WindowAndExact);
+}
 
 // expr 1, 2, 3 against calc 2, 4, 6: r = 12 / sqrt(6·24) = 1; CCC = 2·4 /
 // (3·(2 − 4)² + 2 + 8) = 4/11; every residual is positive, so the empty side
@@ -152,10 +154,11 @@ std::vector<std::uint64_t> Bits(const TAgreement& a) {
     bits.push_back(x ? 1 : 0);
     bits.push_back(b);
   };
-  for (const TStatValues* v : {&a.window, &a.exact}) {
-    for (const auto* x : {&v->r, &v->r2, &v->ccc, &v->iic, &v->rm2_expr_on_calc, &v->rm2_calc_on_expr, &v->rm2}) {
-      add(*x);
-    }
+  const TStatValues& w = a.window;
+  for (const auto* x : {&w.r, &w.r2, &w.ccc, &w.iic, &w.rm2_expr_on_calc, &w.rm2_calc_on_expr, &w.rm2}) add(*x);
+  const TExactValues& e = a.exact;
+  for (const auto* x : {&e.r, &e.r2, &e.ccc, &e.iic, &e.rm2_expr_on_calc, &e.rm2_calc_on_expr, &e.rm2, &e.delta_rm2}) {
+    add(*x);
   }
   for (const double x : {a.expr_range.min, a.expr_range.max, a.calc_range.min, a.calc_range.max}) add(x);
   bits.push_back(static_cast<std::uint64_t>(a.n));

@@ -67,10 +67,49 @@ def statistics(expr, calc):
     out["rm2_expr_on_calc"] = rm2(x, y, sxx)
     out["rm2_calc_on_expr"] = rm2(y, x, syy)
     out["rm2"] = (out["rm2_expr_on_calc"] + out["rm2_calc_on_expr"]) / 2
+    out["delta_rm2"] = abs(out["rm2_expr_on_calc"] - out["rm2_calc_on_expr"])
+    out["iic"] = iic(x, y, r)
     return {k: nearest(v) for k, v in out.items()}
 
 
-FIELDS = ["r", "r2", "ccc", "rm2_expr_on_calc", "rm2_calc_on_expr", "rm2"]
+def iic(x, y, r):
+    """The window's IIC rule on exact residuals y - x: positive ones on the
+    plus side, the others (zero included) on the minus side; an empty side
+    counts one more on both; both means below 1e-21 (as an 80-bit constant)
+    give a balance of 1."""
+    plus = [b - a for a, b in zip(x, y) if b - a > 0]
+    minus = [a - b for a, b in zip(x, y) if not b - a > 0]
+    cp, cm = len(plus), len(minus)
+    if cp == 0 or cm == 0:
+        cp, cm = cp + 1, cm + 1
+    mp, mm = sum(plus, F(0)) / cp, sum(minus, F(0)) / cm
+    eps = EPSILON_80
+    if abs(mp) < eps and abs(mm) < eps:
+        balance = F(1)
+    else:
+        balance = mm / mp if mp > mm else mp / mm
+    return r * balance
+
+
+def nearest_80(q):
+    """The 80-bit extended value (64-bit mantissa) nearest to q > 0."""
+    e = q.numerator.bit_length() - q.denominator.bit_length()
+    while F(2) ** e > q:
+        e -= 1
+    while F(2) ** (e + 1) <= q:
+        e += 1
+    scaled = q / F(2) ** (e - 63)
+    m = scaled.numerator // scaled.denominator
+    rest = scaled - m
+    if rest > F(1, 2) or (rest == F(1, 2) and m % 2 == 1):
+        m += 1
+    return F(m) * F(2) ** (e - 63)
+
+
+EPSILON_80 = nearest_80(F(1, 10**21))
+
+
+FIELDS = ["r", "r2", "ccc", "rm2_expr_on_calc", "rm2_calc_on_expr", "rm2", "iic"]
 
 
 def data_sets():

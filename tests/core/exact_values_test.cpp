@@ -33,7 +33,7 @@ struct TSumCase {
 struct TStatCase {
   const char* name;
   std::vector<double> expr, calc;
-  std::vector<double> expected;  // r, r2, ccc, rm2_expr_on_calc, rm2_calc_on_expr, rm2
+  std::vector<double> expected;  // r, r2, ccc, rm2_expr_on_calc, rm2_calc_on_expr, rm2, iic
 };
 
 #include "exact_values.inc"
@@ -60,6 +60,33 @@ TEST(ExactSum, RoundsTheExactSumOfValuesAndProductsToTheNearestDouble) {
   }
 }
 
+TEST(ExactSum, ManyLargeTermsInOnePlaceStayExact) {
+  // Each product of the largest mantissa with itself is below 2^106; three
+  // million of them pass 2^127 in one place, as do the values.
+  const double big = 0x1.fffffffffffffp+0;  // (2^53 − 1)·2^-52
+  constexpr long kTerms = 3 * (1L << 20) + 5;
+  TExactSum products, values;
+  for (long i = 0; i < kTerms; ++i) {
+    products.AddProduct(big, -big);
+    values.Add(big);
+  }
+  mpz_t got, expected;
+  mpz_init(got), mpz_init(expected);
+  // −kTerms·(2^53 − 1)²·2^-104, in units of 2^-2148.
+  products.Read(got);
+  mpz_set_ui(expected, (1UL << 53) - 1);
+  mpz_mul(expected, expected, expected);
+  mpz_mul_si(expected, expected, -kTerms);
+  mpz_mul_2exp(expected, expected, 2148 - 104);
+  EXPECT_EQ(mpz_cmp(got, expected), 0);
+  values.Read(got);
+  mpz_set_ui(expected, (1UL << 53) - 1);
+  mpz_mul_si(expected, expected, kTerms);
+  mpz_mul_2exp(expected, expected, 2148 - 52);
+  EXPECT_EQ(mpz_cmp(got, expected), 0);
+  mpz_clear(got), mpz_clear(expected);
+}
+
 TEST(ExactSum, OrderOfAdditionsDoesNotMatter) {
   // Sums whose rounded running total depends on the order.
   const std::vector<double> values{1e100, 1.0, -1e100, 1e-100, 3.0, -1e-100, 0x1p-1074};
@@ -78,15 +105,15 @@ TEST(ExactSum, OrderOfAdditionsDoesNotMatter) {
   mpz_clear(a), mpz_clear(b);
 }
 
-std::vector<std::optional<double>> Fields(const TStatValues& v) {
-  return {v.r, v.r2, v.ccc, v.rm2_expr_on_calc, v.rm2_calc_on_expr, v.rm2};
+std::vector<std::optional<double>> Fields(const TExactValues& v) {
+  return {v.r, v.r2, v.ccc, v.rm2_expr_on_calc, v.rm2_calc_on_expr, v.rm2, v.iic};
 }
 
-const char* const kFieldNames[] = {"r", "r2", "ccc", "rm2_expr_on_calc", "rm2_calc_on_expr", "rm2"};
+const char* const kFieldNames[] = {"r", "r2", "ccc", "rm2_expr_on_calc", "rm2_calc_on_expr", "rm2", "iic"};
 
 TEST(ExactStatistics, EachValueIsWithinAnUlpOfItsFormulasExactValue) {
   for (const TStatCase& c : kStatCases) {
-    const TAgreement agreement = Analyse(c.expr, c.calc);
+    const TAgreement agreement = Analyse(c.expr, c.calc, TNumbers::WindowAndExact);
     const std::vector<std::optional<double>> got = Fields(agreement.exact);
     for (std::size_t i = 0; i < got.size(); ++i) {
       const std::string where = std::string(c.name) + ", " + kFieldNames[i];
@@ -97,7 +124,6 @@ TEST(ExactStatistics, EachValueIsWithinAnUlpOfItsFormulasExactValue) {
       ASSERT_TRUE(got[i].has_value()) << where;
       EXPECT_LE(UlpsApart(*got[i], c.expected[i]), 1) << where << ": " << *got[i] << " for " << c.expected[i];
     }
-    EXPECT_FALSE(agreement.exact.iic.has_value()) << c.name;
   }
 }
 
@@ -107,7 +133,7 @@ TEST(ExactStatistics, ALongSetSummedInTwoHalvesGivesTheExactValues) {
     expr.push_back(1e9 + i * 0.25);
     calc.push_back(expr.back() + ((i * 7919) % 13) * 0.125 - 0.75);
   }
-  const std::vector<std::optional<double>> got = Fields(Analyse(expr, calc).exact);
+  const std::vector<std::optional<double>> got = Fields(Analyse(expr, calc, TNumbers::WindowAndExact).exact);
   for (std::size_t i = 0; i < got.size(); ++i) {
     ASSERT_TRUE(got[i].has_value()) << kFieldNames[i];
     EXPECT_LE(UlpsApart(*got[i], kLongSetExpected[i]), 1) << kFieldNames[i] << ": " << *got[i];
@@ -119,7 +145,7 @@ TEST(ExactStatistics, LargeOffsetsGiveTheValuesWithoutThem) {
   // Neither changes when 1e16 is added to every value (all exact doubles).
   for (const double offset : {0.0, 1e8, 1e12, 1e16}) {
     const std::vector<double> expr{offset, offset + 4, offset + 8}, calc{offset + 2, offset + 4, offset + 6};
-    const TStatValues v = Analyse(expr, calc).exact;
+    const TExactValues v = Analyse(expr, calc, TNumbers::WindowAndExact).exact;
     ASSERT_TRUE(v.ccc && v.r && v.r2) << offset;
     EXPECT_EQ(*v.ccc, 0.8) << offset;
     EXPECT_EQ(*v.r, 1.0) << offset;

@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -400,26 +402,69 @@ TEST(Report, ConstantObservationsAndEmptySets) {
   EXPECT_EQ(flat_exact.mae_judgement_why, TUndefined::TrainingConstant);
 }
 
-// Where the window computed r², CCC and rm2 the report shows its values, so
-// that both outputs agree to the last bit.
-TEST(Report, TakesTheWindowsValues) {
-  const std::vector<double> expr{1, 2, 3, 4, 5}, calc{2, 1, 4, 3, 5};
-  TWindowValues window;
-  window.r2 = 0.625;
-  window.ccc = 0.75;
-  window.rm2_expr_on_calc = 0.5;
-  window.rm2_calc_on_expr = 0.25;
-  window.rm2 = 0.375;
-  const TReport report = ExternalValidationReport(expr, calc, std::nullopt, window);
-  EXPECT_EQ(report.r2.value, 0.625);
-  EXPECT_EQ(report.ccc.value, 0.75);
-  EXPECT_EQ(report.rm2_expr_on_calc.value, 0.5);
-  EXPECT_EQ(report.rm2_calc_on_expr.value, 0.25);
-  EXPECT_EQ(report.rm2_average.value, 0.375);
-  EXPECT_EQ(report.rm2_delta.value, 0.25);
-  // The ratio follows the r² shown: (0.625 − r0²)/0.625.
-  ASSERT_TRUE(report.r2_r0_2_ratio.value);
-  EXPECT_NEAR(*report.r2_r0_2_ratio.value, (0.625 - (1 - 216.0 / 550)) / 0.625, 1e-15);
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct TReportCase {
+  const char* name;
+  std::vector<double> expr, calc, train;
+  std::vector<double> expected;  // in the order of report_expected.py's KEYS
+};
+
+#include "report_exact.inc"
+
+const char* const kReportKeys[] = {"rmse",
+                                   "mae",
+                                   "max_abs_error",
+                                   "q2_f1",
+                                   "q2_f2",
+                                   "q2_f3",
+                                   "r2",
+                                   "k",
+                                   "k_prime",
+                                   "r0_2",
+                                   "r0_2_prime",
+                                   "r2_r0_2_ratio",
+                                   "r2_r0_2_prime_ratio",
+                                   "r0_2_difference",
+                                   "rm2_expr_on_calc",
+                                   "rm2_calc_on_expr",
+                                   "rm2_average",
+                                   "rm2_delta",
+                                   "rm2_scaled_expr_on_calc",
+                                   "rm2_scaled_calc_on_expr",
+                                   "rm2_scaled_average",
+                                   "rm2_scaled_delta",
+                                   "ccc"};
+
+// How many doubles lie between a and b (0 for the same value).
+std::int64_t UlpsApart(double a, double b) {
+  const auto ordered = [](double x) {
+    std::int64_t i = 0;
+    std::memcpy(&i, &x, sizeof i);
+    return i < 0 ? std::numeric_limits<std::int64_t>::min() - i : i;
+  };
+  const std::int64_t d = ordered(a) - ordered(b);
+  return d < 0 ? -d : d;
+}
+
+// Offsets up to 1e16, magnitudes from 1e-300 to 1e300 and near-constant
+// columns: every number within an ulp of its formula's exact value.
+TEST(Report, EachNumberIsWithinAnUlpOfItsExactValue) {
+  for (const TReportCase& c : kReportCases) {
+    const auto entries = ByName(ExternalValidationReport(c.expr, c.calc, std::span<const double>(c.train)));
+    for (std::size_t i = 0; i < std::size(kReportKeys); ++i) {
+      const std::string where = std::string(c.name) + ", " + kReportKeys[i];
+      const TReportEntry& entry = entries.at(kReportKeys[i]);
+      if (std::isnan(c.expected[i]) || std::isinf(c.expected[i])) {
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(entry.value)) << where;
+        continue;
+      }
+      ASSERT_TRUE(std::holds_alternative<double>(entry.value)) << where;
+      const double got = std::get<double>(entry.value);
+      EXPECT_LE(UlpsApart(got, c.expected[i]), 1) << where << ": " << got << " for " << c.expected[i];
+    }
+  }
 }
 
 TEST(Report, RmseAlone) {

@@ -91,15 +91,18 @@ TRunValues ValuesOf(const TRunRecord& record) {
     values.max_expr = a.expr_range.max;
     values.min_calc = a.calc_range.min;
     values.max_calc = a.calc_range.max;
-    const TStatValues& v = a.window;
-    values.r = v.r;
-    values.r2 = v.r2;
-    values.ccc = v.ccc;
-    values.iic = v.iic;
-    values.rm2 = v.rm2;
-    values.rm2_expr_on_calc = v.rm2_expr_on_calc;
-    values.rm2_calc_on_expr = v.rm2_calc_on_expr;
-    if (v.rm2_expr_on_calc && v.rm2_calc_on_expr) values.delta_rm2 = Distance(*v.rm2_expr_on_calc, *v.rm2_calc_on_expr);
+    // The exact values, wherever their formulas are defined: a window's
+    // stage that fails on an intermediate (an overflow) does not take them
+    // away; "error" says where the window stops.
+    const TExactValues& e = a.exact;
+    values.r = e.r;
+    values.r2 = e.r2;
+    values.ccc = e.ccc;
+    values.iic = e.iic;
+    values.rm2 = e.rm2;
+    values.rm2_expr_on_calc = e.rm2_expr_on_calc;
+    values.rm2_calc_on_expr = e.rm2_calc_on_expr;
+    values.delta_rm2 = e.delta_rm2;
   }
   values.error = record.problem;
   return values;

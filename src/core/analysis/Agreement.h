@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "exact/ExactStatistics.h"
+
 namespace velmora {
 
 // The window's stages after the data file has been read, in their order.
@@ -55,7 +57,7 @@ struct TAgreement {
   std::optional<TStageFailure> statistics_failure;
   // The same statistics as exact values (within an ulp of each formula's
   // value on the input doubles), where they are computed.
-  TStatValues exact;
+  TExactValues exact;
 
   // Where the window's run after reading stops: the plot's failure, else the
   // statistics'.

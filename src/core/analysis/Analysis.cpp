@@ -8,7 +8,6 @@
 
 #include "analysis/Statistics.h"
 #include "data/Ranges.h"
-#include "exact/ExactStatistics.h"
 #include "plot/Plot.h"
 
 namespace velmora {
@@ -44,11 +43,7 @@ TAgreement Analyse(std::span<const double> expr, std::span<const double> calc, T
   agreement.expr_range = {expr_range.min, expr_range.max};
   agreement.calc_range = {calc_range.min, calc_range.max};
   // The exact values do not depend on where the window's stages stop.
-  if (numbers == TNumbers::WindowAndExact) {
-    const TExactValues exact = ExactStatistics(expr, calc);
-    agreement.exact = {exact.r,  exact.r2, exact.ccc, exact.iic, exact.rm2_expr_on_calc, exact.rm2_calc_on_expr,
-                       exact.rm2};
-  }
+  if (numbers == TNumbers::WindowAndExact) agreement.exact = ExactStatistics(expr, calc);
   const TValueRanges ranges{expr_range.min, expr_range.max, calc_range.min, calc_range.max};
   if (std::optional<std::string> problem = ScalingFailure(expr, calc, ranges)) {
     agreement.plot_failure = TStageFailure{TStage::DrawPoints, std::move(*problem)};

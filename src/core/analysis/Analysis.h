@@ -10,14 +10,13 @@
 namespace velmora {
 
 // Which numbers an analysis computes: the window's alone, or the exact values
-// as well (which costs about as much again).
+// as well (which costs a third as much again).
 enum class TNumbers { Window, WindowAndExact };
 
 // `expr` and `calc` hold the same number of values, at most 2^31 − 1 (a
 // std::length_error otherwise). The ranges, the plot's scaling and the four
 // statistics, with the window's values and its stopping point, and the exact
 // values when asked for.
-TAgreement Analyse(std::span<const double> expr, std::span<const double> calc,
-                   TNumbers numbers = TNumbers::WindowAndExact);
+TAgreement Analyse(std::span<const double> expr, std::span<const double> calc, TNumbers numbers = TNumbers::Window);
 
 }  // namespace velmora

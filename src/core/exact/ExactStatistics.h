@@ -12,13 +12,13 @@ namespace velmora {
 struct TExactValues {
   std::optional<double> r, r2, ccc, iic;
   std::optional<double> rm2_expr_on_calc, rm2_calc_on_expr;
-  std::optional<double> rm2;  // the mean of both orientations
+  std::optional<double> rm2;        // the mean of both orientations
+  std::optional<double> delta_rm2;  // their distance
   bool operator==(const TExactValues&) const = default;
 };
 
 // Both columns hold the same number of values. Empty where a formula is not
 // defined (a column of one value, no pairs) or an input is not finite.
-// Leaves IIC empty.
 TExactValues ExactStatistics(std::span<const double> expr, std::span<const double> calc);
 
 }  // namespace velmora

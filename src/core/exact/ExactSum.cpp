@@ -2,48 +2,74 @@
 
 #include <mpfr.h>
 
-#include <cmath>
+#include <algorithm>
 
 namespace velmora {
 
-void TExactSum::AddWideProduct(double a, double b) {
-  if (a == 0 || b == 0) return;
-  // The product of the two fractions (between 1/4 and 1, so Dekker's
-  // conditions hold), scaled back by the exponents.
-  int exponent_a = 0, exponent_b = 0;
-  const double fraction_a = std::frexp(a, &exponent_a), fraction_b = std::frexp(b, &exponent_b);
-  const double high = fraction_a * fraction_b;
-  const double fa_high = High(fraction_a), fa_low = fraction_a - fa_high;
-  const double fb_high = High(fraction_b), fb_low = fraction_b - fb_high;
-  const double low = ((fa_high * fb_high - high) + fa_high * fb_low + fa_low * fb_high) + fa_low * fb_low;
-  const long shift = static_cast<long>(exponent_a) + exponent_b;
-  AddScaled(high, shift);
-  if (low != 0) AddScaled(low, shift);
+TExactSum::TExactSum() : bins_(new __int128[kBins]) {}
+TExactSum::TExactSum(TExactSum&&) noexcept = default;
+TExactSum& TExactSum::operator=(TExactSum&&) noexcept = default;
+TExactSum::~TExactSum() = default;
+
+void TExactSum::Widen(int k) {
+  if (high_ < low_) {
+    bins_[k] = 0;
+    if (carry_) carry_[k] = 0;
+    low_ = high_ = k;
+    return;
+  }
+  const int from = std::min(k, low_), to = std::max(k, high_);
+  for (int i = from; i < low_; ++i) bins_[i] = 0;
+  for (int i = high_ + 1; i <= to; ++i) bins_[i] = 0;
+  if (carry_) {
+    for (int i = from; i < low_; ++i) carry_[i] = 0;
+    for (int i = high_ + 1; i <= to; ++i) carry_[i] = 0;
+  }
+  low_ = from, high_ = to;
 }
 
-void TExactSum::Carry() {
-  for (int i = 0; i + 1 < kDigits; ++i) {
-    const std::int64_t carry = digits_[i] >> 32;  // floor division by 2^32
-    digits_[i] -= carry * (std::int64_t{1} << 32);
-    digits_[i + 1] += carry;
+void TExactSum::Fold() {
+  if (!carry_) {
+    carry_.reset(new __int128[kBins]);
+    std::fill(carry_.get() + low_, carry_.get() + high_ + 1, 0);
+  }
+  for (int k = low_; k <= high_; ++k) {
+    carry_[k] += bins_[k] >> 64;  // floor division by 2^64
+    bins_[k] &= ~std::uint64_t{0};
   }
   additions_ = 0;
 }
 
-void TExactSum::Read(mpz_t value) const {
-  // Horner's rule from the top digit down.
-  mpz_set_ui(value, 0);
-  int top = kDigits - 1;
-  while (top >= 0 && digits_[top] == 0) --top;
-  for (int i = top; i >= 0; --i) {
-    mpz_mul_2exp(value, value, 32);
-    const std::int64_t d = digits_[i];
-    if (d >= 0) {
-      mpz_add_ui(value, value, static_cast<unsigned long>(d));
-    } else {
-      mpz_sub_ui(value, value, static_cast<unsigned long>(-d));
-    }
+namespace {
+
+// value += term·2^shift.
+void AddShifted(mpz_t value, __int128 term, mp_bitcnt_t shift, mpz_t scratch) {
+  const bool negative = term < 0;
+  const unsigned __int128 size =
+      negative ? -static_cast<unsigned __int128>(term) : static_cast<unsigned __int128>(term);
+  mpz_set_ui(scratch, static_cast<unsigned long>(size >> 64));
+  mpz_mul_2exp(scratch, scratch, 64);
+  mpz_add_ui(scratch, scratch, static_cast<unsigned long>(size));
+  mpz_mul_2exp(scratch, scratch, shift);
+  if (negative) {
+    mpz_sub(value, value, scratch);
+  } else {
+    mpz_add(value, value, scratch);
   }
+}
+
+}  // namespace
+
+void TExactSum::Read(mpz_t value) const {
+  // Bin k weighs 2^(k − 2150) = 2^(k − 2)·2^kLowBit; no term lands below bin 2.
+  mpz_set_ui(value, 0);
+  mpz_t scratch;
+  mpz_init(scratch);
+  for (int k = low_; k <= high_; ++k) {
+    if (bins_[k] != 0) AddShifted(value, bins_[k], static_cast<mp_bitcnt_t>(k - 2), scratch);
+    if (carry_ && carry_[k] != 0) AddShifted(value, carry_[k], static_cast<mp_bitcnt_t>(k - 2 + 64), scratch);
+  }
+  mpz_clear(scratch);
 }
 
 double TExactSum::Rounded() const {

@@ -1,14 +1,14 @@
 #pragma once
-// An exact sum of doubles and of products of two doubles: a fixed-point
-// accumulator over the whole range that such a sum can reach, read out as a
-// GMP integer or rounded to the nearest double.
+// An exact sum of doubles and of products of two doubles. Each term is an
+// integer mantissa times a power of two; the terms are added, as integers,
+// into one bin per power, and the bins are combined only when the sum is
+// read out (as a GMP integer or the nearest double).
 
 #include <gmp.h>
 
-#include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 
 namespace velmora {
 
@@ -17,21 +17,53 @@ class TExactSum {
   // The lowest bit a product of two finite doubles can hold (2^-1074 squared).
   static constexpr long kLowBit = -2148;
 
+  TExactSum();
+  TExactSum(TExactSum&&) noexcept;
+  TExactSum& operator=(TExactSum&&) noexcept;
+  ~TExactSum();
+
+  // A finite double as mantissa·2^(exponent − 1075), the mantissa below 2^53.
+  struct TParts {
+    std::uint64_t mantissa;
+    int exponent;
+    bool negative;
+  };
+  static TParts PartsOf(double x) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t biased = (bits >> 52) & 0x7ff;
+    // A subnormal's exponent is that of the smallest normal; it has no
+    // hidden bit.
+    return {(bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{biased != 0} << 52),
+            static_cast<int>(biased + (biased == 0)), (bits >> 63) != 0};
+  }
+
   // x and both factors must be finite.
-  void Add(double x) { AddScaled(x, 0); }
-  void AddProduct(double a, double b) {
-    // Factors between 2^-480 and 2^480: Dekker's product, exact without
-    // overflow or underflow (plain multiplications, which the compiler
-    // neither fuses nor reorders here).
-    if (InFastRange(a) && InFastRange(b)) {
-      const double high = a * b;
-      const double a_high = High(a), a_low = a - a_high, b_high = High(b), b_low = b - b_high;
-      const double low = ((a_high * b_high - high) + a_high * b_low + a_low * b_high) + a_low * b_low;
-      AddScaled(high, 0);
-      AddScaled(low, 0);
-      return;
-    }
-    AddWideProduct(a, b);
+  void Add(double x) { Add(PartsOf(x)); }
+  void AddProduct(double a, double b) { AddProduct(PartsOf(a), PartsOf(b)); }
+  // The same of values already taken apart (when one value enters several
+  // sums).
+  void Add(const TParts& p) {
+    AddToBin(p.exponent + kValueBase, p.negative ? -static_cast<__int128>(p.mantissa) : p.mantissa);
+  }
+  void AddProduct(const TParts& a, const TParts& b) {
+    const __int128 product = static_cast<__int128>(static_cast<unsigned __int128>(a.mantissa) * b.mantissa);
+    AddToBin(a.exponent + b.exponent, a.negative != b.negative ? -product : product);
+  }
+
+  // For loops that add many terms: the bins of the values with exponents
+  // from `low` to `high` (as TParts gives them), or of their products with
+  // values of exponents from `other_low` to `other_high`, made ready for up
+  // to `terms` additions without checks.
+  void PrepareValues(int low, int high, std::uint32_t terms) { Prepare(low + kValueBase, high + kValueBase, terms); }
+  void PrepareProducts(int low, int high, int other_low, int other_high, std::uint32_t terms) {
+    Prepare(low + other_low, high + other_high, terms);
+  }
+  void AddPrepared(const TParts& p) {
+    bins_[p.exponent + kValueBase] += p.negative ? -static_cast<__int128>(p.mantissa) : p.mantissa;
+  }
+  void AddProductPrepared(const TParts& a, const TParts& b) {
+    const __int128 product = static_cast<__int128>(static_cast<unsigned __int128>(a.mantissa) * b.mantissa);
+    bins_[a.exponent + b.exponent] += a.negative != b.negative ? -product : product;
   }
 
   // The sum as `value`·2^kLowBit (value already initialised).
@@ -40,54 +72,32 @@ class TExactSum {
   double Rounded() const;
 
  private:
-  static bool InFastRange(double x) {
-    const std::uint64_t biased = (std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff;
-    return biased - (1023 - 480) <= 2 * 480;  // unsigned: also false below
-  }
-  // Veltkamp's split: the upper 26 bits of x.
-  static double High(double x) {
-    const double c = 134217729.0 * x;
-    return c - (c - x);
-  }
-  void AddWideProduct(double a, double b);
+  // Bin k weighs 2^(k − 2150): a product of exponents e and f lands in bin
+  // e + f (2 and up), a value of exponent e in bin e + 1075.
+  static constexpr int kBins = 4096;
+  static constexpr int kValueBase = 1075;
 
-  // x·2^shift, where the result's bits all lie at kLowBit or above.
-  void AddScaled(double x, long shift) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    const std::uint64_t biased = (bits >> 52) & 0x7ff;
-    // A subnormal's exponent is that of the smallest normal; it has no
-    // hidden bit.
-    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{biased != 0} << 52);
-    const long exponent = static_cast<long>(biased + (biased == 0)) - 1075;
-    long position = exponent + shift - kLowBit;
-    // The value's lowest set bit lies at kLowBit or above, but its mantissa
-    // may reach below (0.25·2^-2146 is 2^52 units of 2^-2200): those bits
-    // are zero, so drop them rather than index below the first digit.
-    std::uint64_t units = mantissa;
-    if (position < 0) {
-      units >>= std::min<long>(-position, 63);
-      position = 0;
-    }
-    const unsigned __int128 spread = static_cast<unsigned __int128>(units) << (position & 31);
-    // Added as ±digit: negate through the sign mask.
-    const std::int64_t sign = -static_cast<std::int64_t>(bits >> 63);
-    const auto part = [sign](std::uint64_t d) { return (static_cast<std::int64_t>(d) ^ sign) - sign; };
-    std::int64_t* digit = digits_.data() + (position >> 5);
-    digit[0] += part(static_cast<std::uint64_t>(spread) & 0xffffffffu);
-    digit[1] += part(static_cast<std::uint64_t>(spread >> 32) & 0xffffffffu);
-    digit[2] += part(static_cast<std::uint64_t>(spread >> 64));
-    if (++additions_ == kCarryEvery) Carry();
+  void AddToBin(int k, __int128 term) {
+    if (k < low_ || k > high_) Widen(k);
+    bins_[k] += term;
+    if (++additions_ == kFoldEvery) Fold();
   }
-  void Carry();
+  void Widen(int k);
+  void Fold();
+  void Prepare(int low, int high, std::uint32_t terms) {
+    if (low < low_ || high > high_) Widen(low), Widen(high);
+    if (additions_ + terms >= kFoldEvery) Fold();
+    additions_ += terms;
+  }
 
-  // Digit i weighs 2^(32·i + kLowBit); each holds a signed count of such
-  // units, carried into the next digit before it could overflow. Enough
-  // digits for 2^32 additions of values below 2^2048.
-  static constexpr int kDigits = 137;
-  // A digit takes less than 2^32 per addition, so 2^30 additions leave it
-  // far inside the int64 range.
-  static constexpr std::uint32_t kCarryEvery = 1u << 30;
-  std::array<std::int64_t, kDigits> digits_{};
+  // A term is below 2^106, so 2^20 of them leave a bin that starts below 2^64
+  // far inside the int128 range; then each bin's upper part moves to `carry_`.
+  static constexpr std::uint32_t kFoldEvery = 1u << 20;
+  // Only the bins from low_ to high_ are in use (and set); the others hold
+  // whatever the allocation left.
+  std::unique_ptr<__int128[]> bins_;
+  std::unique_ptr<__int128[]> carry_;  // allocated at the first fold
+  int low_ = kBins, high_ = -1;
   std::uint32_t additions_ = 0;
 };
 

@@ -5,16 +5,14 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "exact/BigNumbers.h"
+#include "exact/PairSums.h"
+#include "exact/Rm2.h"
 #include "numeric/Checked.h"
 
 namespace velmora {
 
 namespace {
-
-// The prediction errors e = y − ŷ are differences of doubles of like size in
-// the usual case, so they are exact or nearly so in extended precision; every
-// quantity below is written in terms of them or of centred deviations, so a
-// large common offset of the values costs no digits.
 
 TReportValue Value(Ext x) {
   const double stored = static_cast<double>(x);
@@ -53,120 +51,10 @@ TExtent ExtentOf(std::span<const double> x) {
   return extent;
 }
 
-// The mean by the corrected two-pass rule: the plain mean, then the mean of
-// the deviations from it added back. `Squares` is the centred sum of squares,
-// exactly 0 for a constant column.
-struct TMoments {
-  Ext mean = 0;
-  Ext squares = 0;
-};
-
-TMoments MomentsOf(std::span<const double> x, bool constant) {
-  const Ext n = static_cast<Ext>(x.size());
-  Ext sum = 0;
-  for (const double v : x) sum += v;
-  const Ext first = sum / n;
-  Ext deviations = 0, squares = 0;
-  for (const double v : x) {
-    const Ext d = v - first;
-    deviations += d;
-    squares += d * d;
-  }
-  const Ext centred = constant ? 0 : std::max<Ext>(0, squares - deviations * deviations / n);
-  return {first + deviations / n, centred};
-}
-
-// The centred sum of products of both columns' deviations (corrected two-pass).
-Ext CentredProducts(std::span<const double> x, std::span<const double> y, Ext mean_x, Ext mean_y) {
-  const Ext n = static_cast<Ext>(x.size());
-  Ext dx_sum = 0, dy_sum = 0, products = 0;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    const Ext dx = x[i] - mean_x;
-    const Ext dy = y[i] - mean_y;
-    dx_sum += dx;
-    dy_sum += dy;
-    products += dx * dy;
-  }
-  return products - dx_sum * dy_sum / n;
-}
-
-// The line p = k·q through the origin, from q and d = p − q: k − 1 =
-// Σ d·q / Σ q² (the same slope as Σ p·q / Σ q², whose products would carry a
-// common offset of the values) and the residual sum Σ (p − k·q)² =
-// Σ (d − (k − 1)·q)².
-struct TOriginFit {
-  bool defined = false;
-  Ext slope_minus_one = 0;
-  Ext residual_squares = 0;
-};
-
-template <class Q, class D>
-TOriginFit OriginFit(std::size_t n, Q q, D d) {
-  Ext qq = 0, dq = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Ext qi = q(i);
-    qq += qi * qi;
-    dq += d(i) * qi;
-  }
-  if (qq == 0) return {};
-  const Ext slope_minus_one = dq / qq;
-  Ext residuals = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Ext u = d(i) - slope_minus_one * q(i);
-    residuals += u * u;
-  }
-  return {true, slope_minus_one, residuals};
-}
-
-// r0² = 1 − Σ(p − k·q)² / Σ(p − mean p)².
-TReportValue Determination(const TOriginFit& fit, Ext centred_squares, TUndefined slope_why, TUndefined spread_why) {
-  if (!fit.defined) return Missing(slope_why);
-  if (centred_squares == 0) return Missing(spread_why);
-  return Value(1 - fit.residual_squares / centred_squares);
-}
-
-TReportValue Slope(const TOriginFit& fit, TUndefined why) {
-  if (!fit.defined) return Missing(why);
-  return Value(1 + fit.slope_minus_one);
-}
-
-// r²·(1 − sqrt(|r² − r0²|)).
-TReportValue Rm2(const TReportValue& r2, const TReportValue& r02) {
-  if (const TUndefined why = FirstWhy({&r2, &r02}); why != TUndefined::None) return Missing(why);
-  const Ext r2x = *r2.value;
-  return Value(r2x * (1 - std::sqrt(std::fabs(r2x - *r02.value))));
-}
-
-TReportValue Average(const TReportValue& a, const TReportValue& b) {
-  if (const TUndefined why = FirstWhy({&a, &b}); why != TUndefined::None) return Missing(why);
-  return Value((static_cast<Ext>(*a.value) + *b.value) * 0.5L);
-}
-
-TReportValue Distance(const TReportValue& a, const TReportValue& b) {
-  if (const TUndefined why = FirstWhy({&a, &b}); why != TUndefined::None) return Missing(why);
-  return Value(std::fabs(static_cast<Ext>(*a.value) - *b.value));
-}
-
-// (r² − r0²)/r².
-TReportValue Ratio(const TReportValue& r2, const TReportValue& r02) {
-  if (const TUndefined why = FirstWhy({&r2, &r02}); why != TUndefined::None) return Missing(why);
-  if (*r2.value == 0) return Missing(TUndefined::ZeroR2);
-  return Value((static_cast<Ext>(*r2.value) - *r02.value) / *r2.value);
-}
-
 // The four rm2 values of one scaling of the responses.
 struct TRm2Set {
   TReportValue expr_on_calc, calc_on_expr, average, delta;
 };
-
-TRm2Set Rm2Set(const TReportValue& r2, const TReportValue& r02, const TReportValue& r02_prime) {
-  TRm2Set set;
-  set.expr_on_calc = Rm2(r2, r02);
-  set.calc_on_expr = Rm2(r2, r02_prime);
-  set.average = Average(set.expr_on_calc, set.calc_on_expr);
-  set.delta = Distance(set.expr_on_calc, set.calc_on_expr);
-  return set;
-}
 
 // Comparisons of a reported value (a double) with a threshold written as a
 // double: what the outputs show is what is compared, so a CCC shown as 0.85
@@ -352,8 +240,101 @@ std::optional<double> Rmse(std::span<const double> expr, std::span<const double>
   return Value(std::sqrt(squares / static_cast<Ext>(expr.size()))).value;
 }
 
+namespace {
+
+// A value of the report from an exact ratio numerator/denominator·2^exponent
+// (the denominator not 0): the nearest double, or undefined beyond the range.
+TReportValue FromRatio(const mpz_t numerator, const mpz_t denominator, long exponent = 0) {
+  const std::optional<double> v = RatioToDouble(numerator, denominator, exponent);
+  return v ? TReportValue{*v, TUndefined::None} : Missing(TUndefined::OutOfRange);
+}
+
+TReportValue FromDouble(const std::optional<double>& v) {
+  return v ? TReportValue{*v, TUndefined::None} : Missing(TUndefined::OutOfRange);
+}
+
+// Sums over the pairs about an origin c (a value of the same scale):
+// Σ(x − c)² = xx − 2c·x + n·c², and likewise for y and the products.
+struct TShifted {
+  TBigInt xx, yy, xy;
+};
+
+void Shift(const TPairSums& s, const mpz_t c, TShifted& out) {
+  TBigInt ncc, t;
+  mpz_mul(ncc.v, c, c);
+  mpz_mul(ncc.v, ncc.v, s.n.v);
+  mpz_mul(t.v, c, s.x.v);
+  mpz_mul_2exp(t.v, t.v, 1);
+  mpz_sub(out.xx.v, s.xx.v, t.v);
+  mpz_add(out.xx.v, out.xx.v, ncc.v);
+  mpz_mul(t.v, c, s.y.v);
+  mpz_mul_2exp(t.v, t.v, 1);
+  mpz_sub(out.yy.v, s.yy.v, t.v);
+  mpz_add(out.yy.v, out.yy.v, ncc.v);
+  mpz_add(t.v, s.x.v, s.y.v);
+  mpz_mul(t.v, t.v, c);
+  mpz_sub(out.xy.v, s.xy.v, t.v);
+  mpz_add(out.xy.v, out.xy.v, ncc.v);
+}
+
+// r0² of p regressed through the origin on q, as c/d: with P = Σp², Q = Σq²,
+// M = Σpq and Ap the n²-variance of p, d = Q·Ap and c = d − n·(P·Q − M²).
+struct TDetermination {
+  bool defined = false;
+  TUndefined why = TUndefined::None;
+  TBigInt c, d;
+};
+
+void DeterminationOf(const mpz_t n, const mpz_t p, const mpz_t q, const mpz_t m, const mpz_t ap, TUndefined q_zero,
+                     TUndefined p_constant, TDetermination& out) {
+  if (mpz_sgn(q) == 0) {
+    out.why = q_zero;
+    return;
+  }
+  if (mpz_sgn(ap) == 0) {
+    out.why = p_constant;
+    return;
+  }
+  mpz_mul(out.d.v, q, ap);
+  mpz_mul(out.c.v, p, q);
+  mpz_submul(out.c.v, m, m);
+  mpz_mul(out.c.v, out.c.v, n);
+  mpz_sub(out.c.v, out.d.v, out.c.v);
+  out.defined = true;
+}
+
+TReportValue ValueOf(const TDetermination& r02) { return r02.defined ? FromRatio(r02.c.v, r02.d.v) : Missing(r02.why); }
+
+// r² as a/b (b > 0), or why it is undefined.
+struct TSquaredR {
+  TUndefined why = TUndefined::None;
+  TBigInt a, b;
+};
+
+// The four rm2 values of r² and both r0²: each orientation, their mean and
+// their distance.
+TRm2Set Rm2SetOf(const TSquaredR& r2, const TDetermination& on_calc, const TDetermination& on_expr) {
+  const auto why = [&](const TDetermination& r02) { return r2.why != TUndefined::None ? r2.why : r02.why; };
+  const TRm2Terms first{r2.a.v, r2.b.v, on_calc.c.v, on_calc.d.v};
+  const TRm2Terms second{r2.a.v, r2.b.v, on_expr.c.v, on_expr.d.v};
+  const bool first_defined = r2.why == TUndefined::None && on_calc.defined;
+  const bool second_defined = r2.why == TUndefined::None && on_expr.defined;
+  TRm2Set set;
+  set.expr_on_calc = first_defined ? FromDouble(Rm2Of(first)) : Missing(why(on_calc));
+  set.calc_on_expr = second_defined ? FromDouble(Rm2Of(second)) : Missing(why(on_expr));
+  if (const TUndefined w = FirstWhy({&set.expr_on_calc, &set.calc_on_expr}); w != TUndefined::None) {
+    set.average = set.delta = Missing(w);
+  } else {
+    set.average = FromDouble(Rm2Mean(first, second));
+    set.delta = FromDouble(Rm2Distance(first, second));
+  }
+  return set;
+}
+
+}  // namespace
+
 TReport ExternalValidationReport(std::span<const double> expr, std::span<const double> calc,
-                                 std::optional<std::span<const double>> train, const TWindowValues& window) {
+                                 std::optional<std::span<const double>> train) {
   TReport report;
   const std::size_t n = expr.size();
   report.n = static_cast<std::int64_t>(n);
@@ -361,57 +342,115 @@ TReport ExternalValidationReport(std::span<const double> expr, std::span<const d
     SetAllMissing(report, TUndefined::NoPairs);
     return report;
   }
-  const Ext count = static_cast<Ext>(n);
+  // Every value below is its formula's exact value on the input doubles,
+  // rounded once: the sums are exact, the formulas are ratios of integers of
+  // them, and only the square roots are taken at a high precision.
+  TPairSums s;
+  TColumnSums t;
+  const bool training = train && !train->empty();
+  if (!PairSumsOf(expr, calc, s) || (training && !ColumnSumsOf(*train, t))) {
+    SetAllMissing(report, TUndefined::OutOfRange);
+    return report;
+  }
 
-  // Errors: their squares, sizes, the largest, and their mean (the shift
-  // between the column means, free of any common offset).
-  Ext squares = 0, sizes = 0, errors = 0, largest = -1;
+  // The largest error, in extended precision (a difference of two doubles is
+  // within half an ulp of the extended format there).
+  Ext largest = -1;
   std::size_t largest_row = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const Ext e = Error(expr, calc, i);
-    squares += e * e;
-    sizes += std::fabs(e);
-    errors += e;
-    if (std::fabs(e) > largest) {
-      largest = std::fabs(e);
+    const Ext e = std::fabs(Error(expr, calc, i));
+    if (e > largest) {
+      largest = e;
       largest_row = i;
     }
   }
-  report.rmse = Value(std::sqrt(squares / count));
-  report.mae = Value(sizes / count);
   report.max_abs_error = Value(largest);
   if (report.max_abs_error.value) report.max_abs_error_row = static_cast<std::int64_t>(largest_row) + 1;
-  const Ext shift = errors / count;
 
+  // The reference of the scaled responses: the training set's range when
+  // given, else the observed range.
   const TExtent expr_extent = ExtentOf(expr);
-  const TExtent calc_extent = ExtentOf(calc);
-  const TMoments y = MomentsOf(expr, expr_extent.Constant());
-  const TMoments p = MomentsOf(calc, calc_extent.Constant());
-  const Ext yp = (expr_extent.Constant() || calc_extent.Constant()) ? 0 : CentredProducts(expr, calc, y.mean, p.mean);
+  const std::optional<TExtent> training_extent = training ? std::optional<TExtent>(ExtentOf(*train)) : std::nullopt;
+  const TExtent reference = training_extent.value_or(expr_extent);
+  TBigInt low;
+  ReadExactly(static_cast<double>(reference.low), low.v);
+  const long scale = ToCommonScale({{s.x.v, 1},
+                                    {s.y.v, 1},
+                                    {s.abs.v, 1},
+                                    {s.xx.v, 2},
+                                    {s.yy.v, 2},
+                                    {s.xy.v, 2},
+                                    {t.v.v, 1},
+                                    {t.vv.v, 2},
+                                    {low.v, 1}});
 
-  // Q²F2 against the test set's own mean.
-  report.q2_f2 = y.squares == 0 ? Missing(TUndefined::ObservedConstant) : Value(1 - squares / y.squares);
+  // Errors: the sum of their squares SSE = Σx² + Σy² − 2Σxy, of their sizes.
+  TBigInt sse, tmp, tmp2;
+  mpz_add(sse.v, s.xx.v, s.yy.v);
+  mpz_submul_ui(sse.v, s.xy.v, 2);
+  {
+    TBigFloat root(kWorkingPrecision);
+    SetExactly(root.v, sse.v);
+    mpfr_div_z(root.v, root.v, s.n.v, MPFR_RNDN);
+    mpfr_sqrt(root.v, root.v, MPFR_RNDN);
+    mpfr_mul_2si(root.v, root.v, -scale, MPFR_RNDN);
+    report.rmse = FromDouble(ToDouble(root.v));
+  }
+  report.mae = FromRatio(s.abs.v, s.n.v, -scale);
 
-  // Q²F1 and Q²F3 against the training set.
-  std::optional<TExtent> training_extent;
+  // n² times the variances and the covariance about the exact means.
+  TBigInt ao, ap, cross;
+  mpz_mul(ao.v, s.n.v, s.xx.v);
+  mpz_submul(ao.v, s.x.v, s.x.v);
+  mpz_mul(ap.v, s.n.v, s.yy.v);
+  mpz_submul(ap.v, s.y.v, s.y.v);
+  mpz_mul(cross.v, s.n.v, s.xy.v);
+  mpz_submul(cross.v, s.x.v, s.y.v);
+
+  // Q²F2 = 1 − SSE/Σ(x − x̄)² = (Ao − n·SSE)/Ao.
+  if (mpz_sgn(ao.v) == 0) {
+    report.q2_f2 = Missing(TUndefined::ObservedConstant);
+  } else {
+    mpz_set(tmp.v, ao.v);
+    mpz_submul(tmp.v, s.n.v, sse.v);
+    report.q2_f2 = FromRatio(tmp.v, ao.v);
+  }
+
+  // Q²F1 and Q²F3 against the training set (nt values, sum St, squares Ptt):
+  // Σ(x − t̄)²·nt² = nt²·Σx² − 2·nt·St·Σx + n·St², and
+  // Q²F3 = 1 − (SSE/n)/(At/nt²) with At = nt·Ptt − St².
   if (!train) {
     report.q2_f1 = report.q2_f3 = Missing(TUndefined::NoTraining);
     report.mae_judgement_why = TUndefined::NoTraining;
-  } else if (train->empty()) {
+  } else if (!training) {
     report.q2_f1 = report.q2_f3 = Missing(TUndefined::NoTrainingValues);
     report.mae_judgement_why = TUndefined::NoTrainingValues;
   } else {
-    training_extent = ExtentOf(*train);
-    const TMoments t = MomentsOf(*train, training_extent->Constant());
-    Ext about_training_mean = 0;
-    for (const double v : expr) {
-      const Ext d = v - t.mean;
-      about_training_mean += d * d;
+    TBigInt nt2, about, at;
+    mpz_mul(nt2.v, t.n.v, t.n.v);
+    mpz_mul(about.v, nt2.v, s.xx.v);
+    mpz_mul(tmp.v, t.n.v, t.v.v);
+    mpz_mul(tmp.v, tmp.v, s.x.v);
+    mpz_submul_ui(about.v, tmp.v, 2);
+    mpz_mul(tmp.v, t.v.v, t.v.v);
+    mpz_addmul(about.v, tmp.v, s.n.v);
+    if (mpz_sgn(about.v) == 0) {
+      report.q2_f1 = Missing(TUndefined::ObservedAtTrainingMean);
+    } else {
+      mpz_set(tmp.v, about.v);
+      mpz_submul(tmp.v, nt2.v, sse.v);
+      report.q2_f1 = FromRatio(tmp.v, about.v);
     }
-    report.q2_f1 = about_training_mean == 0 ? Missing(TUndefined::ObservedAtTrainingMean)
-                                            : Value(1 - squares / about_training_mean);
-    report.q2_f3 = t.squares == 0 ? Missing(TUndefined::TrainingConstant)
-                                  : Value(1 - (squares / count) / (t.squares / static_cast<Ext>(train->size())));
+    mpz_mul(at.v, t.n.v, t.vv.v);
+    mpz_submul(at.v, t.v.v, t.v.v);
+    if (mpz_sgn(at.v) == 0) {
+      report.q2_f3 = Missing(TUndefined::TrainingConstant);
+    } else {
+      mpz_mul(tmp2.v, at.v, s.n.v);
+      mpz_set(tmp.v, tmp2.v);
+      mpz_submul(tmp.v, nt2.v, sse.v);
+      report.q2_f3 = FromRatio(tmp.v, tmp2.v);
+    }
     // Training values that do not vary give no range to judge the errors by.
     if (training_extent->Constant()) {
       report.mae_judgement_why = TUndefined::TrainingConstant;
@@ -420,88 +459,97 @@ TReport ExternalValidationReport(std::span<const double> expr, std::span<const d
     }
   }
 
-  // r², from the window where it computed it.
-  if (expr_extent.Constant()) {
-    report.r2 = Missing(TUndefined::ObservedConstant);
-  } else if (calc_extent.Constant()) {
-    report.r2 = Missing(TUndefined::PredictedConstant);
-  } else if (window.r2) {
-    report.r2 = Value(*window.r2);
+  // r² = N²/(Ao·Ap).
+  TSquaredR r2;
+  if (mpz_sgn(ao.v) == 0) {
+    r2.why = TUndefined::ObservedConstant;
+  } else if (mpz_sgn(ap.v) == 0) {
+    r2.why = TUndefined::PredictedConstant;
   } else {
-    const double r = static_cast<double>(std::clamp<Ext>(yp / std::sqrt(y.squares * p.squares), -1, 1));
-    report.r2 = Value(static_cast<Ext>(r) * r);
+    mpz_mul(r2.a.v, cross.v, cross.v);
+    mpz_mul(r2.b.v, ao.v, ap.v);
+  }
+  report.r2 = r2.why == TUndefined::None ? FromRatio(r2.a.v, r2.b.v) : Missing(r2.why);
+
+  // The lines through the origin: expr on calc (k = Σxy/Σy², r0²) and calc
+  // on expr (k′ = Σxy/Σx², r′0²).
+  report.k = mpz_sgn(s.yy.v) == 0 ? Missing(TUndefined::PredictedZero) : FromRatio(s.xy.v, s.yy.v);
+  report.k_prime = mpz_sgn(s.xx.v) == 0 ? Missing(TUndefined::ObservedZero) : FromRatio(s.xy.v, s.xx.v);
+  TDetermination on_calc, on_expr;
+  DeterminationOf(s.n.v, s.xx.v, s.yy.v, s.xy.v, ao.v, TUndefined::PredictedZero, TUndefined::ObservedConstant,
+                  on_calc);
+  DeterminationOf(s.n.v, s.yy.v, s.xx.v, s.xy.v, ap.v, TUndefined::ObservedZero, TUndefined::PredictedConstant,
+                  on_expr);
+  report.r0_2 = ValueOf(on_calc);
+  report.r0_2_prime = ValueOf(on_expr);
+
+  // (r² − r0²)/r² = (a·d − c·b)/(a·d).
+  const auto ratio = [&](const TDetermination& r02) {
+    if (r2.why != TUndefined::None) return Missing(r2.why);
+    if (!r02.defined) return Missing(r02.why);
+    if (mpz_sgn(r2.a.v) == 0) return Missing(TUndefined::ZeroR2);
+    TBigInt top, bottom;
+    mpz_mul(bottom.v, r2.a.v, r02.d.v);
+    mpz_set(top.v, bottom.v);
+    mpz_submul(top.v, r02.c.v, r2.b.v);
+    return FromRatio(top.v, bottom.v);
+  };
+  report.r2_r0_2_ratio = ratio(on_calc);
+  report.r2_r0_2_prime_ratio = ratio(on_expr);
+  // |r0² − r′0²| = |c·d′ − c′·d|/(d·d′).
+  if (!on_calc.defined || !on_expr.defined) {
+    report.r0_2_difference = Missing(on_calc.defined ? on_expr.why : on_calc.why);
+  } else {
+    TBigInt top, bottom;
+    mpz_mul(top.v, on_calc.c.v, on_expr.d.v);
+    mpz_submul(top.v, on_expr.c.v, on_calc.d.v);
+    mpz_abs(top.v, top.v);
+    mpz_mul(bottom.v, on_calc.d.v, on_expr.d.v);
+    report.r0_2_difference = FromRatio(top.v, bottom.v);
   }
 
-  // The lines through the origin: expr on calc (k, r0²) and calc on expr
-  // (k′, r′0²).
-  const auto observed = [&](std::size_t i) { return static_cast<Ext>(expr[i]); };
-  const auto predicted = [&](std::size_t i) { return static_cast<Ext>(calc[i]); };
-  const auto error = [&](std::size_t i) { return Error(expr, calc, i); };
-  const auto negative_error = [&](std::size_t i) { return -Error(expr, calc, i); };
-  const TOriginFit on_calc = OriginFit(n, predicted, error);
-  const TOriginFit on_expr = OriginFit(n, observed, negative_error);
-  report.k = Slope(on_calc, TUndefined::PredictedZero);
-  report.k_prime = Slope(on_expr, TUndefined::ObservedZero);
-  report.r0_2 = Determination(on_calc, y.squares, TUndefined::PredictedZero, TUndefined::ObservedConstant);
-  report.r0_2_prime = Determination(on_expr, p.squares, TUndefined::ObservedZero, TUndefined::PredictedConstant);
-  report.r2_r0_2_ratio = Ratio(report.r2, report.r0_2);
-  report.r2_r0_2_prime_ratio = Ratio(report.r2, report.r0_2_prime);
-  report.r0_2_difference = Distance(report.r0_2, report.r0_2_prime);
+  const TRm2Set own = Rm2SetOf(r2, on_calc, on_expr);
+  report.rm2_expr_on_calc = own.expr_on_calc;
+  report.rm2_calc_on_expr = own.calc_on_expr;
+  report.rm2_average = own.average;
+  report.rm2_delta = own.delta;
 
-  // rm2 as the window's stage computed it where it ran, else from the values
-  // above.
-  const TRm2Set own = Rm2Set(report.r2, report.r0_2, report.r0_2_prime);
-  if (report.r2.value && window.rm2_expr_on_calc && window.rm2_calc_on_expr && window.rm2) {
-    report.rm2_expr_on_calc = Value(*window.rm2_expr_on_calc);
-    report.rm2_calc_on_expr = Value(*window.rm2_calc_on_expr);
-    report.rm2_average = Value(*window.rm2);
-    report.rm2_delta = Distance(report.rm2_expr_on_calc, report.rm2_calc_on_expr);
-  } else {
-    report.rm2_expr_on_calc = own.expr_on_calc;
-    report.rm2_calc_on_expr = own.calc_on_expr;
-    report.rm2_average = own.average;
-    report.rm2_delta = own.delta;
-  }
-
-  // rm2 on the responses scaled to [0, 1] by the observed range (the
-  // training set's when given): (v − min)/(max − min) for both columns. r²
-  // does not change under the scaling; r0² and r′0² do.
-  const TExtent reference = training_extent.value_or(expr_extent);
+  // rm2 on the responses scaled to [0, 1] by the reference range:
+  // (v − low)/(max − min) for both columns. r² does not change under the
+  // scaling; r0² and r′0² are ratios of sums of the same degree, so only the
+  // shift by `low` changes them.
   const TUndefined reference_why = training_extent ? TUndefined::TrainingConstant : TUndefined::ObservedConstant;
   TRm2Set scaled;
-  if (train && train->empty()) {
+  if (train && !training) {
     scaled = {Missing(TUndefined::NoTrainingValues), Missing(TUndefined::NoTrainingValues),
               Missing(TUndefined::NoTrainingValues), Missing(TUndefined::NoTrainingValues)};
   } else if (reference.Constant()) {
     scaled = {Missing(reference_why), Missing(reference_why), Missing(reference_why), Missing(reference_why)};
   } else {
-    const Ext low = reference.low;
-    const Ext width = reference.high - reference.low;
-    const TOriginFit scaled_on_calc = OriginFit(
-        n, [&](std::size_t i) { return (calc[i] - low) / width; }, [&](std::size_t i) { return error(i) / width; });
-    const TOriginFit scaled_on_expr = OriginFit(
-        n, [&](std::size_t i) { return (expr[i] - low) / width; },
-        [&](std::size_t i) { return negative_error(i) / width; });
-    const Ext width2 = width * width;
-    const TReportValue r02 =
-        Determination(scaled_on_calc, y.squares / width2, TUndefined::PredictedZero, TUndefined::ObservedConstant);
-    const TReportValue r02_prime =
-        Determination(scaled_on_expr, p.squares / width2, TUndefined::ObservedZero, TUndefined::PredictedConstant);
-    scaled = Rm2Set(report.r2, r02, r02_prime);
+    TShifted shifted;
+    Shift(s, low.v, shifted);
+    TDetermination scaled_on_calc, scaled_on_expr;
+    DeterminationOf(s.n.v, shifted.xx.v, shifted.yy.v, shifted.xy.v, ao.v, TUndefined::PredictedZero,
+                    TUndefined::ObservedConstant, scaled_on_calc);
+    DeterminationOf(s.n.v, shifted.yy.v, shifted.xx.v, shifted.xy.v, ap.v, TUndefined::ObservedZero,
+                    TUndefined::PredictedConstant, scaled_on_expr);
+    scaled = Rm2SetOf(r2, scaled_on_calc, scaled_on_expr);
   }
   report.rm2_scaled_expr_on_calc = scaled.expr_on_calc;
   report.rm2_scaled_calc_on_expr = scaled.calc_on_expr;
   report.rm2_scaled_average = scaled.average;
   report.rm2_scaled_delta = scaled.delta;
 
-  // CCC = 2·Sxy / (Sxx + Syy + n·(mean expr − mean calc)²).
-  const Ext ccc_denominator = y.squares + p.squares + count * shift * shift;
-  if (ccc_denominator == 0) {
+  // CCC = 2N / (n·(Σx² + Σy²) − 2·Σx·Σy).
+  mpz_add(tmp.v, s.xx.v, s.yy.v);
+  mpz_mul(tmp.v, tmp.v, s.n.v);
+  mpz_mul(tmp2.v, s.x.v, s.y.v);
+  mpz_submul_ui(tmp.v, tmp2.v, 2);
+  if (mpz_sgn(tmp.v) == 0) {
     report.ccc = Missing(TUndefined::ObservedConstant);
-  } else if (window.ccc) {
-    report.ccc = Value(*window.ccc);
   } else {
-    report.ccc = Value(2 * yp / ccc_denominator);
+    mpz_mul_2exp(tmp2.v, cross.v, 1);
+    report.ccc = FromRatio(tmp2.v, tmp.v);
   }
 
   report.criteria = CriteriaOf(report);

@@ -47,13 +47,6 @@ struct TCriteria {
   std::optional<bool> golbraikh_tropsha, r0_2_difference, rm2, ccc, q2;
 };
 
-// The values the window's stages computed for the same data set. Where one is
-// given the report shows it instead of its own computation of the same value,
-// so that both outputs agree to the last bit.
-struct TWindowValues {
-  std::optional<double> r2, ccc, rm2_expr_on_calc, rm2_calc_on_expr, rm2;
-};
-
 struct TReport {
   std::int64_t n = 0;
   TReportValue rmse, mae, max_abs_error;
@@ -70,9 +63,12 @@ struct TReport {
 };
 
 // The report of `expr` (observed) against `calc` (predicted, the same count).
-// `train` holds the training set's observed values, when there are any.
+// `train` holds the training set's observed values, when there are any. Each
+// number is the double nearest to its formula's exact value on the input
+// doubles, or a neighbour of it (the MAE judgement and the largest error are
+// decided in extended precision).
 TReport ExternalValidationReport(std::span<const double> expr, std::span<const double> calc,
-                                 std::optional<std::span<const double>> train, const TWindowValues& window = {});
+                                 std::optional<std::span<const double>> train);
 
 // sqrt(Σ(expr − calc)² / n); empty for no pairs or beyond the double range.
 std::optional<double> Rmse(std::span<const double> expr, std::span<const double> calc);

@@ -1,0 +1,162 @@
+#include "exact/PairSums.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "exact/ExactSum.h"
+
+namespace velmora {
+
+namespace {
+
+struct TPartSums {
+  TExactSum x, y, xx, yy, xy, abs;
+  std::int64_t above = 0;
+};
+
+// The exponents (as TExactSum::TParts gives them) that a block's values span.
+struct TExponents {
+  int low = 1 << 30, high = -1;
+};
+
+void AddBlock(const double* expr, const double* calc, std::size_t count, TPartSums& out) {
+  TExponents ex, ey;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int e = TExactSum::PartsOf(expr[i]).exponent, f = TExactSum::PartsOf(calc[i]).exponent;
+    ex.low = std::min(ex.low, e), ex.high = std::max(ex.high, e);
+    ey.low = std::min(ey.low, f), ey.high = std::max(ey.high, f);
+  }
+  const auto terms = static_cast<std::uint32_t>(count);
+  out.x.PrepareValues(ex.low, ex.high, terms);
+  out.y.PrepareValues(ey.low, ey.high, terms);
+  out.xx.PrepareProducts(ex.low, ex.high, ex.low, ex.high, terms);
+  out.yy.PrepareProducts(ey.low, ey.high, ey.low, ey.high, terms);
+  out.xy.PrepareProducts(ex.low, ex.high, ey.low, ey.high, terms);
+  out.abs.PrepareValues(std::min(ex.low, ey.low), std::max(ex.high, ey.high), 2 * terms);
+  std::int64_t above = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double x = expr[i], y = calc[i];
+    const TExactSum::TParts px = TExactSum::PartsOf(x), py = TExactSum::PartsOf(y);
+    out.x.AddPrepared(px);
+    out.y.AddPrepared(py);
+    out.xx.AddProductPrepared(px, px);
+    out.yy.AddProductPrepared(py, py);
+    out.xy.AddProductPrepared(px, py);
+    // |x − y| exactly as two terms: |x| + |y| for opposite signs, else the
+    // larger size less the smaller (each with the exponent of x or y).
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    const bool opposite = px.negative != py.negative;
+    out.abs.AddPrepared(TExactSum::PartsOf(opposite ? ax : std::max(ax, ay)));
+    out.abs.AddPrepared(TExactSum::PartsOf(opposite ? ay : -std::min(ax, ay)));
+    above += y > x;
+  }
+  out.above += above;
+}
+
+void AddPairs(std::span<const double> expr, std::span<const double> calc, TPartSums& out) {
+  constexpr std::size_t kBlock = 4096;
+  for (std::size_t from = 0; from < expr.size(); from += kBlock) {
+    AddBlock(expr.data() + from, calc.data() + from, std::min(kBlock, expr.size() - from), out);
+  }
+}
+
+// Runs `add` on both halves of a large data set side by side (when a second
+// thread can be had): exact sums do not depend on the order.
+template <class Add>
+void InHalves(std::size_t size, Add add) {
+  constexpr std::size_t kThreadedFrom = 1 << 16;
+  const std::size_t half = size >= kThreadedFrom ? size / 2 : 0;
+  std::optional<std::thread> worker;
+  if (half > 0) {
+    try {
+      worker.emplace([&] { add(0, 0, half); });
+    } catch (const std::system_error&) {
+      worker.reset();
+    }
+  }
+  // Joined however the other half ends.
+  struct TJoin {
+    std::optional<std::thread>& worker;
+    ~TJoin() {
+      if (worker) worker->join();
+    }
+  } join{worker};
+  if (!worker) add(0, 0, half);
+  add(1, half, size);
+}
+
+void AddRead(const TExactSum& part, mpz_t v) {
+  TBigInt read;
+  part.Read(read.v);
+  mpz_add(v, v, read.v);
+}
+
+bool AllFinite(std::span<const double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+bool PairSumsOf(std::span<const double> expr, std::span<const double> calc, TPairSums& sums) {
+  if (!AllFinite(expr) || !AllFinite(calc)) return false;
+  TPartSums parts[2];
+  InHalves(expr.size(), [&](int part, std::size_t from, std::size_t to) {
+    AddPairs(expr.subspan(from, to - from), calc.subspan(from, to - from), parts[part]);
+  });
+  mpz_set_ui(sums.n.v, static_cast<unsigned long>(expr.size()));
+  for (const TPartSums& part : parts) {
+    AddRead(part.x, sums.x.v), AddRead(part.y, sums.y.v), AddRead(part.xx, sums.xx.v);
+    AddRead(part.yy, sums.yy.v), AddRead(part.xy, sums.xy.v), AddRead(part.abs, sums.abs.v);
+    sums.above += part.above;
+  }
+  return true;
+}
+
+bool ColumnSumsOf(std::span<const double> values, TColumnSums& sums) {
+  if (!AllFinite(values)) return false;
+  TExactSum v, vv;
+  for (const double x : values) {
+    const TExactSum::TParts p = TExactSum::PartsOf(x);
+    v.Add(p);
+    vv.AddProduct(p, p);
+  }
+  mpz_set_ui(sums.n.v, static_cast<unsigned long>(values.size()));
+  v.Read(sums.v.v);
+  vv.Read(sums.vv.v);
+  return true;
+}
+
+void ReadExactly(double x, mpz_t out) {
+  TExactSum sum;
+  sum.Add(x);
+  sum.Read(out);
+}
+
+long ToCommonScale(std::initializer_list<std::pair<mpz_ptr, int>> sums) {
+  // s ≥ −low for a sum of values, 2s ≥ −low for a sum of products, where
+  // 2^low is the sum's lowest set bit.
+  long s = 0;
+  bool first = true;
+  for (const auto& [v, degree] : sums) {
+    if (mpz_sgn(v) == 0) continue;
+    const long minus = -(static_cast<long>(mpz_scan1(v, 0)) + TExactSum::kLowBit);
+    const long wanted = degree == 1 ? minus : minus >= 0 ? (minus + 1) / 2 : -(-minus / 2);
+    s = first ? wanted : std::max(s, wanted);
+    first = false;
+  }
+  for (const auto& [v, degree] : sums) {
+    const long shift = degree * s + TExactSum::kLowBit;
+    if (shift >= 0) {
+      mpz_mul_2exp(v, v, static_cast<mp_bitcnt_t>(shift));
+    } else {
+      mpz_tdiv_q_2exp(v, v, static_cast<mp_bitcnt_t>(-shift));  // exact: the low bits are 0
+    }
+  }
+  return s;
+}
+
+}  // namespace velmora

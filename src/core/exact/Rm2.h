@@ -1,0 +1,25 @@
+#pragma once
+// rm2 = r²·(1 − sqrt|r² − r0²|) from exact rational r² and r0², and the mean
+// and distance of two such values rounded correctly despite cancellation.
+
+#include <optional>
+
+#include "exact/BigNumbers.h"
+
+namespace velmora {
+
+// r² = a/b and r0² = c/d, with b and d positive.
+struct TRm2Terms {
+  const mpz_srcptr a, b, c, d;
+};
+
+// rm2 at the precision of `out`, within 2^4 of its ulps.
+void Rm2At(const TRm2Terms& terms, mpfr_t out);
+
+std::optional<double> Rm2Of(const TRm2Terms& terms);
+// (first + second)/2 and |first − second|, each the double nearest to the
+// exact value or a neighbour of it.
+std::optional<double> Rm2Mean(const TRm2Terms& first, const TRm2Terms& second);
+std::optional<double> Rm2Distance(const TRm2Terms& first, const TRm2Terms& second);
+
+}  // namespace velmora
