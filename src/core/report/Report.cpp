@@ -230,16 +230,6 @@ TCriteria CriteriaOf(const TReport& r) {
   return c;
 }
 
-std::optional<double> Rmse(std::span<const double> expr, std::span<const double> calc) {
-  if (expr.empty()) return std::nullopt;
-  Ext squares = 0;
-  for (std::size_t i = 0; i < expr.size(); ++i) {
-    const Ext e = Error(expr, calc, i);
-    squares += e * e;
-  }
-  return Value(std::sqrt(squares / static_cast<Ext>(expr.size()))).value;
-}
-
 namespace {
 
 // A value of the report from an exact ratio numerator/denominator·2^exponent
@@ -251,6 +241,22 @@ TReportValue FromRatio(const mpz_t numerator, const mpz_t denominator, long expo
 
 TReportValue FromDouble(const std::optional<double>& v) {
   return v ? TReportValue{*v, TUndefined::None} : Missing(TUndefined::OutOfRange);
+}
+
+// sqrt(SSE/n)·2^-scale, SSE the sum of the squared errors at that scale.
+std::optional<double> RmseOf(const mpz_t sse, const mpz_t n, long scale) {
+  TBigFloat root(kWorkingPrecision);
+  SetExactly(root.v, sse);
+  mpfr_div_z(root.v, root.v, n, MPFR_RNDN);
+  mpfr_sqrt(root.v, root.v, MPFR_RNDN);
+  mpfr_mul_2si(root.v, root.v, -scale, MPFR_RNDN);
+  return ToDouble(root.v);
+}
+
+// SSE = Σx² + Σy² − 2Σxy of sums at one scale.
+void SquaredErrors(const TPairSums& s, mpz_t sse) {
+  mpz_add(sse, s.xx.v, s.yy.v);
+  mpz_submul_ui(sse, s.xy.v, 2);
 }
 
 // Sums over the pairs about an origin c (a value of the same scale):
@@ -386,16 +392,8 @@ TReport ExternalValidationReport(std::span<const double> expr, std::span<const d
 
   // Errors: the sum of their squares SSE = Σx² + Σy² − 2Σxy, of their sizes.
   TBigInt sse, tmp, tmp2;
-  mpz_add(sse.v, s.xx.v, s.yy.v);
-  mpz_submul_ui(sse.v, s.xy.v, 2);
-  {
-    TBigFloat root(kWorkingPrecision);
-    SetExactly(root.v, sse.v);
-    mpfr_div_z(root.v, root.v, s.n.v, MPFR_RNDN);
-    mpfr_sqrt(root.v, root.v, MPFR_RNDN);
-    mpfr_mul_2si(root.v, root.v, -scale, MPFR_RNDN);
-    report.rmse = FromDouble(ToDouble(root.v));
-  }
+  SquaredErrors(s, sse.v);
+  report.rmse = FromDouble(RmseOf(sse.v, s.n.v, scale));
   report.mae = FromRatio(s.abs.v, s.n.v, -scale);
 
   // n² times the variances and the covariance about the exact means.
@@ -554,6 +552,15 @@ TReport ExternalValidationReport(std::span<const double> expr, std::span<const d
 
   report.criteria = CriteriaOf(report);
   return report;
+}
+
+std::optional<double> Rmse(std::span<const double> expr, std::span<const double> calc) {
+  TPairSums s;
+  if (expr.empty() || !PairSumsOf(expr, calc, s)) return std::nullopt;
+  const long scale = ToCommonScale({{s.xx.v, 2}, {s.yy.v, 2}, {s.xy.v, 2}});
+  TBigInt sse;
+  SquaredErrors(s, sse.v);
+  return RmseOf(sse.v, s.n.v, scale);
 }
 
 std::vector<TReportEntry> ReportEntries(const TReport& r) {

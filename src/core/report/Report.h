@@ -70,7 +70,8 @@ struct TReport {
 TReport ExternalValidationReport(std::span<const double> expr, std::span<const double> calc,
                                  std::optional<std::span<const double>> train);
 
-// sqrt(Σ(expr − calc)² / n); empty for no pairs or beyond the double range.
+// sqrt(Σ(expr − calc)² / n), exact as the report's; empty for no pairs or
+// beyond the double range.
 std::optional<double> Rmse(std::span<const double> expr, std::span<const double> calc);
 
 // The criteria decided on the values of `report`, each threshold compared
