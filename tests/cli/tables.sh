@@ -105,6 +105,29 @@ report json
 echo '{"file":"noheader.tab","format":"tsv","expr_column":null,"calc_column":null,"n":8,"skipped":0,'"$numbers" >expected.txt
 report json_no_header
 
+# Exact values at a large offset and near the top of the double range (the
+# numbers from tests/core/derive_exact_values.py, exact fractions): CCC 0.8 at
+# an offset of 1e16 as without it (by hand: 2·16/(32 + 8)), 0.8459 at 1e15
+# where running sums gave 0.8620, and values near 1e300 that the window's
+# sums overflow.
+printf 'expr,calc\n1e16,10000000000000002\n10000000000000004,10000000000000004\n10000000000000008,10000000000000006\n' >offset16.csv
+printf 'expr,calc\n' >offset15.csv
+for pair in 8.75,7.25 6.5,6.5 8.5,7 3,3 8.5,7.75 6.75,5.5; do
+  python3 -c "import sys; a, b = sys.argv[1].split(','); print(f'{1e15 + float(a)!r},{1e15 + float(b)!r}')" "$pair" >>offset15.csv
+done
+printf 'expr,calc\n1.5e300,1.25e300\n3e300,3.5e300\n2e300,1.5e300\n-1e300,-0.5e300\n' >huge.csv
+"$stats" --json offset16.csv offset15.csv huge.csv 2>/dev/null | sed 's/.*"max_calc":[^,]*,//; s/,"error".*//' >actual.txt
+cat >expected.txt <<'EOF2'
+"r":1,"r2":1,"ccc":0.8,"iic":0.5,"rm2":0.25,"rm2_expr_on_calc":0.5,"rm2_calc_on_expr":5.333333333333329e-32,"delta_rm2":0.5
+"r":0.9624090822114769,"r2":0.9262312415231373,"ccc":0.8459302325581395,"iic":0,"rm2":0.7077175429653441,"rm2_expr_on_calc":0.7679619738761375,"rm2_calc_on_expr":0.6474731120545506,"delta_rm2":0.120488861821587
+"r":0.9530795822431125,"r2":0.9083606900887058,"ccc":0.9514925373134329,"iic":0.7148096866823346,"rm2":0.8565849336301128,"rm2_expr_on_calc":0.8873458028868986,"rm2_calc_on_expr":0.825824064373327,"delta_rm2":0.0615217385135716
+EOF2
+report exact_json
+# The report decides the CCC criterion on the exact value: 0.8459 fails 0.85.
+"$stats" --json --report offset15.csv 2>/dev/null | grep -o '"ccc":false' >actual.txt
+echo '"ccc":false' >expected.txt
+report exact_criterion
+
 # bad_case NAME BYTES STDERR ARGS...: the table written with printf BYTES
 # into NAME gives STDERR and exit 1, and prints nothing.
 bad_case() {
