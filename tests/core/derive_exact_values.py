@@ -109,7 +109,7 @@ def nearest_80(q):
 EPSILON_80 = nearest_80(F(1, 10**21))
 
 
-FIELDS = ["r", "r2", "ccc", "rm2_expr_on_calc", "rm2_calc_on_expr", "rm2", "iic"]
+FIELDS = ["r", "r2", "ccc", "rm2_expr_on_calc", "rm2_calc_on_expr", "rm2", "iic", "delta_rm2"]
 
 
 def data_sets():

@@ -33,7 +33,7 @@ struct TSumCase {
 struct TStatCase {
   const char* name;
   std::vector<double> expr, calc;
-  std::vector<double> expected;  // r, r2, ccc, rm2_expr_on_calc, rm2_calc_on_expr, rm2, iic
+  std::vector<double> expected;  // r, r2, ccc, rm2_expr_on_calc, rm2_calc_on_expr, rm2, iic, delta_rm2
 };
 
 #include "exact_values.inc"
@@ -106,10 +106,10 @@ TEST(ExactSum, OrderOfAdditionsDoesNotMatter) {
 }
 
 std::vector<std::optional<double>> Fields(const TExactValues& v) {
-  return {v.r, v.r2, v.ccc, v.rm2_expr_on_calc, v.rm2_calc_on_expr, v.rm2, v.iic};
+  return {v.r, v.r2, v.ccc, v.rm2_expr_on_calc, v.rm2_calc_on_expr, v.rm2, v.iic, v.delta_rm2};
 }
 
-const char* const kFieldNames[] = {"r", "r2", "ccc", "rm2_expr_on_calc", "rm2_calc_on_expr", "rm2", "iic"};
+const char* const kFieldNames[] = {"r", "r2", "ccc", "rm2_expr_on_calc", "rm2_calc_on_expr", "rm2", "iic", "delta_rm2"};
 
 TEST(ExactStatistics, EachValueIsWithinAnUlpOfItsFormulasExactValue) {
   for (const TStatCase& c : kStatCases) {
