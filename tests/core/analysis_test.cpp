@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -84,6 +86,68 @@ TEST(Analyse, FailuresAreValuesWithTheirStage) {
     // Nothing after the failing stage has a value.
     EXPECT_FALSE(a.window.r) << c.name;
     EXPECT_FALSE(a.window.rm2) << c.name;
+  }
+}
+
+// Where the window's rule loses digits (a large common offset, values near
+// 3.6e-161 and 2.8e-163), the window's CCC and rm2 orientations are the exact
+// values, whether the exact values are asked for or computed for the check
+// alone; the averaged rm2 is the window's mean of the two kept. Expected bits
+// from tests/core/derive_checked_stats.py (0.8 and 0.25 by hand: see
+// stats_test.cpp); a failure of the rule stays.
+TEST(Analyse, WindowValuesAreTheExactOnesWhereTheRuleLostDigits) {
+  const Pairs six = {{1.13, 1.41}, {2.47, 2.12}, {3.02, 3.37}, {4.61, 4.29}, {5.38, 5.86}, {6.95, 6.48}};
+  const auto scaled = [&](int power) {
+    Pairs out;
+    for (const auto& [a, b] : six) out.emplace_back(std::ldexp(a, power), std::ldexp(b, power));
+    return out;
+  };
+  struct TCase {
+    const char* name;
+    Pairs pairs;
+    double ccc;
+    std::optional<double> expr_on_calc, calc_on_expr, rm2;  // empty: the rm2 stage fails
+  };
+  const TCase cases[] = {
+      {"offset 1e16",
+       {{1e16, 1e16 + 2}, {1e16 + 4, 1e16 + 4}, {1e16 + 8, 1e16 + 6}},
+       0.8,
+       0.5,
+       0x1.14ec28e706f73p-104,
+       0.25},
+      {"offset 1e15, quarters",
+       {{1e15 + 8.75, 1e15 + 7.25},
+        {1e15 + 6.5, 1e15 + 6.5},
+        {1e15 + 8.5, 1e15 + 7},
+        {1e15 + 3, 1e15 + 3},
+        {1e15 + 8.5, 1e15 + 7.75},
+        {1e15 + 6.75, 1e15 + 5.5}},
+       0x1.b11dc47711dc4p-1,
+       0x1.89324fd4bd3e7p-1,
+       0x1.4b819882a0953p-1,
+       0x1.6a59f42baee9dp-1},
+      {"near 3.6e-161", scaled(-533), 0x1.f580cc4648174p-1, 0x1.df5e3b24042c2p-1, 0x1.cd69f11265fb4p-1,
+       0x1.d664161b3513bp-1},
+      {"near 2.8e-163", scaled(-540), 0x1.f580cc4648174p-1, std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const TCase& c : cases) {
+    const TColumns columns = ColumnsOf(c.pairs);
+    for (const TNumbers numbers : {TNumbers::Window, TNumbers::WindowAndExact}) {
+      const TAgreement a = Analyse(columns.expr, columns.calc, numbers);
+      EXPECT_EQ(a.window.ccc, c.ccc) << c.name;
+      EXPECT_EQ(a.window.rm2_expr_on_calc, c.expr_on_calc) << c.name;
+      EXPECT_EQ(a.window.rm2_calc_on_expr, c.calc_on_expr) << c.name;
+      EXPECT_EQ(a.window.rm2, c.rm2) << c.name;
+      if (c.rm2) {
+        EXPECT_FALSE(a.Failure()) << c.name;
+      } else {
+        ASSERT_TRUE(a.Failure()) << c.name;
+        EXPECT_EQ(a.Failure()->stage, TStage::ShowRmSquared) << c.name;
+        EXPECT_EQ(a.Failure()->message, kInvalidOperation) << c.name;
+      }
+      // Computed for the check, the exact values are still not handed out unasked.
+      EXPECT_EQ(a.exact.ccc.has_value(), numbers == TNumbers::WindowAndExact) << c.name;
+    }
   }
 }
 

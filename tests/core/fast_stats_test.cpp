@@ -108,6 +108,29 @@ TEST(FastStatistics, OffsetDataTakeTheCentredRAsTheStagesDo) {
   for (const Pairs& pairs : sets) EXPECT_EQ(Difference(pairs), "");
 }
 
+// Where the rule loses digits and the stages keep the exact CCC and rm2
+// values instead (a large offset, tiny magnitudes, a failing rm2 after a
+// checked CCC), and where they keep the rule's bits.
+TEST(FastStatistics, ExactChecksAsTheStagesMakeThem) {
+  const Pairs six = {{1.13, 1.41}, {2.47, 2.12}, {3.02, 3.37}, {4.61, 4.29}, {5.38, 5.86}, {6.95, 6.48}};
+  std::vector<Pairs> sets = {
+      {{1e16, 1e16 + 2}, {1e16 + 4, 1e16 + 4}, {1e16 + 8, 1e16 + 6}},
+      {{1e15 + 8.75, 1e15 + 7.25},
+       {1e15 + 6.5, 1e15 + 6.5},
+       {1e15 + 8.5, 1e15 + 7},
+       {1e15 + 3, 1e15 + 3},
+       {1e15 + 8.5, 1e15 + 7.75},
+       {1e15 + 6.75, 1e15 + 5.5}},
+      six,
+  };
+  for (const int power : {-530, -533, -536, -537, -538, -540, -1000}) {
+    Pairs scaled;
+    for (const auto& [a, b] : six) scaled.emplace_back(std::ldexp(a, power), std::ldexp(b, power));
+    sets.push_back(scaled);
+  }
+  for (const Pairs& pairs : sets) EXPECT_EQ(Difference(pairs), "") << pairs[0].first;
+}
+
 // The generated sets are checked in four shards (every fourth round each),
 // so that a parallel test run spreads them; together they check every round.
 class FastStatisticsShard : public ::testing::TestWithParam<int> {};

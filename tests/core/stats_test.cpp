@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <random>
 #include <span>
@@ -17,9 +19,11 @@
 #include "Recorder.h"
 #include "data/ExprCalcData.h"
 #include "data/LoadData.h"
+#include "exact/ExactStatistics.h"
 #include "numeric/Failure.h"
 #include "results/RunResults.h"
 #include "stats/Correlation.h"
+#include "stats/ExactCheck.h"
 #include "stats/Iic.h"
 #include "stats/RmSquared.h"
 
@@ -50,9 +54,10 @@ Log Results(const char* r2, const char* ccc, const char* iic, const char* rm2) {
 void RunStatStages(support::TRecorder& window) {
   window.Run([] {
     ShowR2();
-    ShowCCC();
+    const TExactValues exact = ExactStatistics(ExprColumn(), CalcColumn());
+    ShowCCC(exact);
     ShowIIC();
-    ShowRmSquared();
+    ShowRmSquared(exact);
   });
 }
 
@@ -112,6 +117,133 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1e8 + 1, 1}, {1e8 + 2, 2}, {1e8 + 3, 4}},
                    Results("0.9643", "0.0000", "0.0000", "-27836530.5000")}),
     [](const ::testing::TestParamInfo<TStatsCase>& info) { return info.param.name; });
+
+// Data on which the window's rule loses the digits its CCC and rm2 texts
+// show: a large common offset, and values so small that the squares of the
+// deviations fall into the subnormal range or below it. The stages show the
+// exact value there (stats/ExactCheck.h); where the rule fails, the failure
+// stays. Expected texts by hand for the offset of 1e16 (deviations −4, 0, 4
+// and −2, 0, 2: CCC = 2·16/(32 + 8) = 0.8; r0² = 3/4 + 2/Σcalc² and
+// 32/Σexpr², so rm2 = 1/2 and 16/Σexpr² nearly, their mean 0.25; residuals
+// +2, 0, −2: IIC = 1·1/2) and for the quarters (deviations 7/4, −1/2, 3/2,
+// −4, 3/2, −1/4 and (13, 4, 10, −38, 19, −8)/12: CCC = 36.375/43; every
+// residual is 0 or negative: IIC = 0); the rest, and what the rule gives,
+// from tests/core/derive_checked_stats.py. Scaling both columns by a power of
+// two changes no exact value, so the small sets show the texts of the
+// unscaled one (IIC apart: its residuals fall below epsilon there, IIC = r).
+const Pairs kSixPairs = {{1.13, 1.41}, {2.47, 2.12}, {3.02, 3.37}, {4.61, 4.29}, {5.38, 5.86}, {6.95, 6.48}};
+
+Pairs Scaled(const Pairs& pairs, int power) {
+  Pairs out;
+  for (const auto& [a, b] : pairs) out.emplace_back(std::ldexp(a, power), std::ldexp(b, power));
+  return out;
+}
+
+// The texts of R2, CCC and IIC, then the failure of the rm2 stage.
+Log FailingInRmSquared(const char* r2, const char* ccc, const char* iic, const std::string& failure) {
+  Log log = Results(r2, ccc, iic, "");
+  log.back() = failure;
+  return log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckedAgainstExact, StatStagesTable,
+    ::testing::Values(
+        // The rule alone shows CCC 0.5000 and <Rm^2> 0.1922.
+        TStatsCase{"OffsetOf1e16",
+                   {{1e16, 1e16 + 2}, {1e16 + 4, 1e16 + 4}, {1e16 + 8, 1e16 + 6}},
+                   Results("1.0000", "0.8000", "0.5000", "0.2500")},
+        // The rule alone shows CCC 0.8620, which would pass a criterion of 0.85, and <Rm^2> 0.7009.
+        TStatsCase{"OffsetOf1e15Quarters",
+                   {{1e15 + 8.75, 1e15 + 7.25},
+                    {1e15 + 6.5, 1e15 + 6.5},
+                    {1e15 + 8.5, 1e15 + 7},
+                    {1e15 + 3, 1e15 + 3},
+                    {1e15 + 8.5, 1e15 + 7.75},
+                    {1e15 + 6.75, 1e15 + 5.5}},
+                   Results("0.9262", "0.8459", "0.0000", "0.7077")},
+        TStatsCase{"SixPairs", kSixPairs, Results("0.9619", "0.9795", "0.9550", "0.9187")},
+        // Near 3.6e-161: the rule alone shows CCC 0.9793 and <Rm^2> 0.9261.
+        TStatsCase{"SixPairsTimes2ToMinus533", Scaled(kSixPairs, -533),
+                   Results("0.9619", "0.9795", "0.9808", "0.9187")},
+        // Near 2.8e-163 every square of a deviation rounds to 0: the rule alone shows CCC 0.0000, and rm2
+        // divides 0 by 0 in its slope, a failure that stays.
+        TStatsCase{"SixPairsTimes2ToMinus540", Scaled(kSixPairs, -540),
+                   FailingInRmSquared("0.9619", "0.9795", "0.9808", kInvalid)}),
+    [](const ::testing::TestParamInfo<TStatsCase>& info) { return info.param.name; });
+
+TEST(Statistics, CheckAgainstTheExactValue) {
+  // The tolerance is 1e-9, absolute up to a magnitude of 1 and relative above.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct TCase {
+    double value;
+    std::optional<double> exact;
+    double kept;
+  };
+  const TCase cases[] = {
+      {0.5, std::nullopt, 0.5},                  // no exact value: the rule's stands
+      {0.5, kInf, 0.5},                          // nor beyond the double range
+      {0.5, 0.5 + 0.9e-9, 0.5},                  // within the tolerance: the rule's bits
+      {0.5, 0.5 + 1.1e-9, 0.5 + 1.1e-9},         // beyond it: the exact value
+      {-0.3 - 1.1e-9, -0.3, -0.3},               // on either side
+      {1e-12, 2e-12, 1e-12},                     // absolute below 1
+      {1000 + 0.9e-6, 1000, 1000 + 0.9e-6},      // relative above 1
+      {1000 + 1.1e-6, 1000, 1000},               //
+      {-278365308.2, -278365308, -278365308.2},  // 7.2e-10 relative
+      {-278365308.3, -278365308, -278365308},    // 1.08e-9 relative
+      {0.0, 0.8, 0.8},                           // the rule's 0 for the squares below the subnormals
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(CheckedAgainstExact(c.value, c.exact), c.kept) << c.value << " against " << c.exact.value_or(-1);
+  }
+}
+
+TEST(StatStages, KeepTheExactValuesWhereTheRuleLostDigits) {
+  // The offset of 1e16: the exact CCC and orientations (derive_checked_stats.py), and their mean as the
+  // window takes it: 0.5 + 2^-104·1.08 is 0.5 in extended precision, halved 0.25.
+  const Pairs pairs = {{1e16, 1e16 + 2}, {1e16 + 4, 1e16 + 4}, {1e16 + 8, 1e16 + 6}};
+  support::SetDataSet(pairs);
+  support::TRecorder window;
+  RunStatStages(window);
+  ASSERT_EQ(window.log.size(), 4u);
+  EXPECT_EQ(RunResults.ccc, 0.8);
+  EXPECT_EQ(RunResults.rm2_expr_on_calc, 0.5);
+  EXPECT_EQ(RunResults.rm2_calc_on_expr, 0x1.14ec28e706f73p-104);
+  EXPECT_EQ(RunResults.rm2, 0.25);
+  // The rule's own values lie beyond the tolerance: these are the checks that replaced them.
+  EXPECT_GT(std::fabs(CCC(ExprColumn(), CalcColumn()) - 0.8), 1e-3);
+  EXPECT_GT(std::fabs(RmSquared(ExprColumn(), CalcColumn()) - 0.5), 1e-9);
+}
+
+TEST(StatStages, OrdinaryDataKeepTheBitsOfTheRule) {
+  // Activities with 4 decimals: the rule is far inside the tolerance, so the stages keep its bits, which
+  // differ from the nearest doubles to the exact values now and then.
+  std::mt19937 bits(29);
+  int differing = 0;
+  for (int set = 0; set < 40; ++set) {
+    Pairs pairs;
+    const std::size_t n = 3 + bits() % 60;
+    for (std::size_t i = 0; i < n; ++i) {
+      const long ten_thousandths = static_cast<long>(bits() % 100000);
+      const long noise = static_cast<long>(bits() % 20001) - 10000;
+      pairs.emplace_back(static_cast<double>(ten_thousandths) / 10000,
+                         static_cast<double>(ten_thousandths + noise) / 10000);
+    }
+    support::SetDataSet(pairs);
+    support::TRecorder window;
+    RunStatStages(window);
+    ASSERT_EQ(window.log.size(), 4u) << set;
+    const double ccc = CCC(ExprColumn(), CalcColumn());
+    const double expr_on_calc = RmSquared(ExprColumn(), CalcColumn());
+    const double calc_on_expr = RmSquared(CalcColumn(), ExprColumn());
+    EXPECT_EQ(RunResults.ccc, ccc) << set;
+    EXPECT_EQ(RunResults.rm2_expr_on_calc, expr_on_calc) << set;
+    EXPECT_EQ(RunResults.rm2_calc_on_expr, calc_on_expr) << set;
+    const TExactValues exact = ExactStatistics(ExprColumn(), CalcColumn());
+    differing += exact.ccc != ccc || exact.rm2_expr_on_calc != expr_on_calc || exact.rm2_calc_on_expr != calc_on_expr;
+  }
+  EXPECT_GT(differing, 0) << "no set tells the rule's bits from the exact ones";
+}
 
 // 24 noisy pairs of the kind a model of activities gives; the expected texts
 // come from the exact computation of tests/cli/derive_expected.py.

@@ -9,6 +9,7 @@
 #include "ReferenceReader.h"
 #include "data/ExprCalcData.h"
 #include "data/Ranges.h"
+#include "exact/ExactStatistics.h"
 #include "numeric/Checked.h"
 #include "numeric/Failure.h"
 #include "plot/Plot.h"
@@ -88,9 +89,11 @@ void DrawPoint(double x, double y) {
 
 void ShowStatistics() {
   ShowR2();
-  ShowCCC();
+  // The exact values CCC and rm2 are checked against, once for both.
+  const TExactValues exact = ExactStatistics(ExprColumn(), CalcColumn());
+  ShowCCC(exact);
   ShowIIC();
-  ShowRmSquared();
+  ShowRmSquared(exact);
 }
 
 void Start() {

@@ -8,7 +8,8 @@ namespace velmora::reference {
 void ClearPlot();
 void DrawFrame();
 void DrawPoint(double x, double y);
-// The four statistics stages one after another, each with its own passes.
+// The four statistics stages one after another, each with its own passes;
+// the exact values that CCC and rm2 are checked against are computed once.
 void ShowStatistics();
 void Start();
 

@@ -42,14 +42,16 @@ TAgreement Analyse(std::span<const double> expr, std::span<const double> calc, T
   const TRange calc_range = RangeOf(calc.empty() ? 0.0 : calc[0], calc);
   agreement.expr_range = {expr_range.min, expr_range.max};
   agreement.calc_range = {calc_range.min, calc_range.max};
-  // The exact values do not depend on where the window's stages stop.
+  // The exact values do not depend on where the window's stages stop; the
+  // statistics compare with them too.
   if (numbers == TNumbers::WindowAndExact) agreement.exact = ExactStatistics(expr, calc);
   const TValueRanges ranges{expr_range.min, expr_range.max, calc_range.min, calc_range.max};
   if (std::optional<std::string> problem = ScalingFailure(expr, calc, ranges)) {
     agreement.plot_failure = TStageFailure{TStage::DrawPoints, std::move(*problem)};
     return agreement;
   }
-  TStatisticsOutcome statistics = AnalyseStatistics(expr, calc);
+  TStatisticsOutcome statistics =
+      AnalyseStatistics(expr, calc, numbers == TNumbers::WindowAndExact ? &agreement.exact : nullptr);
   agreement.window = statistics.values;
   agreement.statistics_failure = std::move(statistics.failure);
   return agreement;

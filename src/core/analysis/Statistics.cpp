@@ -12,6 +12,7 @@
 #include "numeric/Checked.h"
 #include "numeric/Failure.h"
 #include "stats/Correlation.h"
+#include "stats/ExactCheck.h"
 #include "stats/Iic.h"
 #include "stats/RmSquared.h"
 #include "text/ResultTexts.h"
@@ -211,6 +212,25 @@ TStatisticsOutcome RunStages(TStages stages) {
   return out;
 }
 
+// The exact values the CCC and rm2 stages compare with: the caller's, or
+// computed at the first need and then kept.
+class TExactOnDemand {
+ public:
+  TExactOnDemand(std::span<const double> expr, std::span<const double> calc, const TExactValues* known)
+      : expr_(expr), calc_(calc), known_(known) {}
+  TExactOnDemand(const TExactOnDemand&) = delete;
+  TExactOnDemand& operator=(const TExactOnDemand&) = delete;
+  const TExactValues& Get() {
+    if (!known_) known_ = &computed_.emplace(ExactStatistics(expr_, calc_));
+    return *known_;
+  }
+
+ private:
+  std::span<const double> expr_, calc_;
+  const TExactValues* known_;
+  std::optional<TExactValues> computed_;
+};
+
 // The rm2 stage's stored values: both orientations and their mean.
 void StoreRmSquared(TStatValues& values, double expr_on_calc, double calc_on_expr) {
   const double mean = Store(MeanOfBoth(expr_on_calc, calc_on_expr));
@@ -221,26 +241,27 @@ void StoreRmSquared(TStatValues& values, double expr_on_calc, double calc_on_exp
 
 // The literal computations one by one, each with its own passes, in the
 // stages' order; the first failure stops them.
-TStatisticsOutcome InTurn(std::span<const double> expr, std::span<const double> calc) {
+TStatisticsOutcome InTurn(std::span<const double> expr, std::span<const double> calc, TExactOnDemand& exact) {
   return RunStages([&](TStatValues& values, TStage& stage) {
     const TR2Result r2 = R2(expr, calc);
     const double stored_r2 = Store(r2.r2);
     values.r = r2.r;
     values.r2 = stored_r2;
     stage = TStage::ShowCCC;
-    values.ccc = CCC(expr, calc);
+    values.ccc = CheckedAgainstExact(CCC(expr, calc), exact.Get().ccc);
     stage = TStage::ShowIIC;
     values.iic = IIC(expr, calc, r2.r);
     stage = TStage::ShowRmSquared;
-    const double expr_on_calc = RmSquared(expr, calc);
-    const double calc_on_expr = RmSquared(calc, expr);
+    const double expr_on_calc = CheckedAgainstExact(RmSquared(expr, calc), exact.Get().rm2_expr_on_calc);
+    const double calc_on_expr = CheckedAgainstExact(RmSquared(calc, expr), exact.Get().rm2_calc_on_expr);
     StoreRmSquared(values, expr_on_calc, calc_on_expr);
   });
 }
 
 // The fused passes; nothing when a sum or a mean could fail, for which the
 // literal computations run instead.
-std::optional<TStatisticsOutcome> Fused(std::span<const double> expr, std::span<const double> calc) {
+std::optional<TStatisticsOutcome> Fused(std::span<const double> expr, std::span<const double> calc,
+                                        TExactOnDemand& exact) {
   const std::size_t count = expr.size();
   // Nothing to correlate fails in R2; the literal stages say how.
   if (count == 0) return std::nullopt;
@@ -272,26 +293,30 @@ std::optional<TStatisticsOutcome> Fused(std::span<const double> expr, std::span<
     values.r = r;
     values.r2 = r2;
     stage = TStage::ShowCCC;
-    values.ccc = CCCOf(n, *mean_a, *mean_b, second.sxx, second.syy, second.sxy);
+    values.ccc = CheckedAgainstExact(CCCOf(n, *mean_a, *mean_b, second.sxx, second.syy, second.sxy), exact.Get().ccc);
     stage = TStage::ShowIIC;
     values.iic = IicOf(first.sum_plus, first.count_plus, first.sum_minus, first.count_minus, r);
     stage = TStage::ShowRmSquared;
     // One step after the other, as the stage takes them.
     const double r2_expr_on_calc = SquaredCorrelationOf(second.s1, second.s2, second.s3);
     const double r02_expr_on_calc = OriginDeterminationOf(second.se_expr_on_calc, second.sxx);
-    const double expr_on_calc = RmSquaredOf(r2_expr_on_calc, r02_expr_on_calc);
+    const double expr_on_calc =
+        CheckedAgainstExact(RmSquaredOf(r2_expr_on_calc, r02_expr_on_calc), exact.Get().rm2_expr_on_calc);
     const double r2_calc_on_expr = SquaredCorrelationOf(second.s1, second.s3, second.s2);
     const double r02_calc_on_expr = OriginDeterminationOf(second.se_calc_on_expr, second.syy);
-    const double calc_on_expr = RmSquaredOf(r2_calc_on_expr, r02_calc_on_expr);
+    const double calc_on_expr =
+        CheckedAgainstExact(RmSquaredOf(r2_calc_on_expr, r02_calc_on_expr), exact.Get().rm2_calc_on_expr);
     StoreRmSquared(values, expr_on_calc, calc_on_expr);
   });
 }
 
 }  // namespace
 
-TStatisticsOutcome AnalyseStatistics(std::span<const double> expr, std::span<const double> calc) {
-  if (std::optional<TStatisticsOutcome> fused = Fused(expr, calc)) return *std::move(fused);
-  return InTurn(expr, calc);
+TStatisticsOutcome AnalyseStatistics(std::span<const double> expr, std::span<const double> calc,
+                                     const TExactValues* exact) {
+  TExactOnDemand on_demand(expr, calc, exact);
+  if (std::optional<TStatisticsOutcome> fused = Fused(expr, calc, on_demand)) return *std::move(fused);
+  return InTurn(expr, calc, on_demand);
 }
 
 }  // namespace velmora

@@ -4,12 +4,14 @@
 // additions, rounded to a double after each one, as in the literal stage that
 // owns it, so the results are the same bits. When a sum or a step could fail,
 // the literal computations run one by one instead, so the failure and its
-// stage are theirs.
+// stage are theirs. CCC and rm2 are checked against their exact values as
+// their stages check them.
 
 #include <optional>
 #include <span>
 
 #include "analysis/Agreement.h"
+#include "exact/ExactStatistics.h"
 
 namespace velmora {
 
@@ -18,8 +20,11 @@ struct TStatisticsOutcome {
   std::optional<TStageFailure> failure;  // the first stage that fails
 };
 
-// Both columns hold the same number of values. Reads and writes no global;
-// safe to call from several threads at once.
-TStatisticsOutcome AnalyseStatistics(std::span<const double> expr, std::span<const double> calc);
+// Both columns hold the same number of values. `exact` holds the exact values
+// of these columns when the caller has them; else they are computed here once,
+// when the CCC stage is reached. Reads and writes no global; safe to call from
+// several threads at once.
+TStatisticsOutcome AnalyseStatistics(std::span<const double> expr, std::span<const double> calc,
+                                     const TExactValues* exact = nullptr);
 
 }  // namespace velmora

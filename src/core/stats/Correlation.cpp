@@ -7,6 +7,7 @@
 #include "data/ExprCalcData.h"
 #include "numeric/Checked.h"
 #include "results/RunResults.h"
+#include "stats/ExactCheck.h"
 #include "text/ResultTexts.h"
 #include "window/DecimalSeparator.h"
 #include "window/WindowOps.h"
@@ -135,8 +136,8 @@ void ShowR2() {
   Window().SetResultText(TResultField::Edit8, R2Text(result.r, DecimalSeparator()));
 }
 
-void ShowCCC() {
-  const double ccc = CCC(ExprColumn(), CalcColumn());
+void ShowCCC(const TExactValues& exact) {
+  const double ccc = CheckedAgainstExact(CCC(ExprColumn(), CalcColumn()), exact.ccc);
   RunResults.ccc = ccc;
   Window().SetResultText(TResultField::Edit10, CCCText(ccc, DecimalSeparator()));
 }

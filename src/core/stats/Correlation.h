@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "exact/ExactStatistics.h"
 #include "numeric/Checked.h"
 
 namespace velmora {
@@ -56,8 +57,10 @@ double CCC(std::span<const double> expr, std::span<const double> calc);
 // CCC's final step from the stored means and the stored sums about them.
 double CCCOf(Ext n, double mean_a, double mean_b, double sxx, double syy, double sxy);
 
-// Stages: R2 into Edit8 (and r into PearsonR), CCC into Edit10.
+// Stages: R2 into Edit8 (and r into PearsonR), CCC into Edit10. The CCC
+// stage keeps the exact CCC of `exact` where its own lies beyond the
+// tolerance of it (stats/ExactCheck.h).
 void ShowR2();
-void ShowCCC();
+void ShowCCC(const TExactValues& exact);
 
 }  // namespace velmora

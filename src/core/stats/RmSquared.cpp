@@ -6,6 +6,7 @@
 #include "data/ExprCalcData.h"
 #include "numeric/Checked.h"
 #include "results/RunResults.h"
+#include "stats/ExactCheck.h"
 #include "text/ResultTexts.h"
 #include "window/DecimalSeparator.h"
 #include "window/WindowOps.h"
@@ -83,9 +84,9 @@ double RmSquared(std::span<const double> p, std::span<const double> q) {
   return RmSquaredOf(r2, r02);
 }
 
-void ShowRmSquared() {
-  const double expr_on_calc = RmSquared(ExprColumn(), CalcColumn());
-  const double calc_on_expr = RmSquared(CalcColumn(), ExprColumn());
+void ShowRmSquared(const TExactValues& exact) {
+  const double expr_on_calc = CheckedAgainstExact(RmSquared(ExprColumn(), CalcColumn()), exact.rm2_expr_on_calc);
+  const double calc_on_expr = CheckedAgainstExact(RmSquared(CalcColumn(), ExprColumn()), exact.rm2_calc_on_expr);
   const Ext mean = MeanOfBoth(expr_on_calc, calc_on_expr);
   RunResults.rm2_expr_on_calc = expr_on_calc;
   RunResults.rm2_calc_on_expr = calc_on_expr;
