@@ -10,6 +10,7 @@
 #include "data/InputFile.h"
 #include "data/PairsReader.h"
 #include "data/TableReader.h"
+#include "data/Utf16Source.h"
 #include "numeric/Failure.h"
 
 namespace velmora::cli {
@@ -77,6 +78,17 @@ void ReadTableInput(TByteSource& source, TInputFormat format, const TTableOption
   data.skipped = columns.skipped;
 }
 
+// The rest of a UTF-16 input after its reader stopped (a pairs file may end
+// before the file does), so that a broken unit anywhere refuses the file.
+void ReadToTheEnd(TUtf16Source& decoded, TInputData& data) {
+  if (data.problem || !decoded.Decoding()) return;
+  std::vector<char> buffer(65536);
+  std::ptrdiff_t count = 0;
+  while ((count = decoded.Read(buffer.data(), buffer.size())) > 0) {
+  }
+  if (count < 0) data.problem = SystemErrorText(static_cast<int>(-count));
+}
+
 }  // namespace
 
 TInputData ReadInput(const std::string& file, TInputFormat format, const TTableOptions& options,
@@ -88,14 +100,20 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TTableO
       data.problem = SystemErrorText(opened.error);
       return data;
     }
+    // A UTF-16 input with its byte-order mark reads as its text in UTF-8.
+    TUtf16Source decoded(*opened.source, format == TInputFormat::Pairs ? TLineEnds::LineFeeds : TLineEnds::Table);
     if (format == TInputFormat::Pairs) {
       data.problem = PairsColumnsProblem(options);
       if (data.problem) return data;
-      ReadPairsInput(*opened.source, max_pairs, data);
+      ReadPairsInput(decoded, max_pairs, data);
       if (!data.problem) ChoosePairsColumns(options, data);
     } else {
-      ReadTableInput(*opened.source, format, options, max_pairs, data);
+      ReadTableInput(decoded, format, options, max_pairs, data);
     }
+    ReadToTheEnd(decoded, data);
+    // A broken UTF-16 unit is said with its line, not as the failed read it
+    // gave the reader.
+    if (decoded.Problem()) data.problem = ErrorBoxText(decoded.Problem()->message);
     if (data.problem) return data;
     if (const int error_code = opened.source->Close(); error_code != 0) {
       data.problem = SystemErrorText(error_code);

@@ -206,6 +206,29 @@ bad_case line_of_record_start.csv 'note,pIC50,pred\n"a\nb",5,6\n\n"c\nd\ne",x,6\
 bad_case above_max_pairs.csv 'a,b\n1,2\n3,4\nNA,1\n5,6\n' \
   'velmora-stats: above_max_pairs.csv: The file holds 3 pairs; at most 2 can be read.' --max-pairs 2
 
+# A UTF-16 file with its byte-order mark reads as the same text in UTF-8: a
+# spreadsheet's "Unicode text" (tab-separated UTF-16LE with CR LF) and a
+# big-endian pairs file, both encoded by iconv. A broken unit is refused with
+# its line, also one after the last pair a pairs file announces.
+{ printf '\xff\xfe'; sed 's/$/\r/' knime.tsv | iconv -f UTF-8 -t UTF-16LE; } >unicode_text.txt
+same_case utf16le_unicode_text "" --format tsv unicode_text.txt
+{ printf '\xfe\xff'; iconv -f UTF-8 -t UTF-16BE eight.txt; } >eight_utf16.txt
+same_case utf16be_pairs "" eight_utf16.txt
+bad_case unpaired_surrogate.csv '\xff\xfea\x00,\x00b\x00\r\x00\n\x001\x00,\x00\x3d\xd8\n\x00' \
+  'velmora-stats: unpaired_surrogate.csv: line 2: the UTF-16 text has an unpaired surrogate (0xD83D).'
+# The count is shown once read, as for any problem of a pairs file's records.
+printf '\xfe\xff\x001\x00\n\x001\x00 \x002\x00\n\x00' >odd_utf16.txt
+"$stats" odd_utf16.txt >out.txt 2>err.txt
+status=$?
+{
+  echo "n=1"
+  echo "--- stderr"
+  echo "velmora-stats: odd_utf16.txt: line 3: the UTF-16 text ends in the middle of a character (its count of bytes is odd)."
+  echo "--- exit 1"
+} >expected.txt
+{ cat out.txt; echo "--- stderr"; cat err.txt; echo "--- exit $status"; } >actual.txt
+report odd_utf16
+
 # A header and no rows: the analysis of zero pairs, as a count of 0 gives it.
 printf 'pIC50,pred\n' >header_only.csv
 "$stats" header_only.csv >out.txt 2>err.txt
