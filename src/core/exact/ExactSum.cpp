@@ -6,47 +6,43 @@
 
 namespace velmora {
 
-TExactSum::TExactSum() : bins_(new __int128[kBins]) {}
+TExactSum::TExactSum() : bins_(new unsigned __int128[2 * kSecondBank]) {}
 TExactSum::TExactSum(TExactSum&&) noexcept = default;
 TExactSum& TExactSum::operator=(TExactSum&&) noexcept = default;
 TExactSum::~TExactSum() = default;
 
 void TExactSum::Widen(int k) {
-  if (high_ < low_) {
-    bins_[k] = 0;
-    if (carry_) carry_[k] = 0;
-    low_ = high_ = k;
-    return;
-  }
-  const int from = std::min(k, low_), to = std::max(k, high_);
-  for (int i = from; i < low_; ++i) bins_[i] = 0;
-  for (int i = high_ + 1; i <= to; ++i) bins_[i] = 0;
-  if (carry_) {
-    for (int i = from; i < low_; ++i) carry_[i] = 0;
-    for (int i = high_ + 1; i <= to; ++i) carry_[i] = 0;
+  const int from = high_ < low_ ? k : std::min(k, low_), to = high_ < low_ ? k : std::max(k, high_);
+  for (int i = from; i <= to; ++i) {
+    if (i >= low_ && i <= high_) continue;
+    for (const int bank : {0, kSecondBank}) {
+      bins_[bank + 2 * i] = bins_[bank + 2 * i + 1] = 0;
+      if (carry_) carry_[bank + 2 * i] = carry_[bank + 2 * i + 1] = 0;
+    }
   }
   low_ = from, high_ = to;
 }
 
 void TExactSum::Fold() {
   if (!carry_) {
-    carry_.reset(new __int128[kBins]);
-    std::fill(carry_.get() + low_, carry_.get() + high_ + 1, 0);
+    carry_.reset(new unsigned __int128[2 * kSecondBank]);
+    for (const int bank : {0, kSecondBank})
+      std::fill(carry_.get() + bank + 2 * low_, carry_.get() + bank + 2 * high_ + 2, 0);
   }
-  for (int k = low_; k <= high_; ++k) {
-    carry_[k] += bins_[k] >> 64;  // floor division by 2^64
-    bins_[k] &= ~std::uint64_t{0};
+  for (const int bank : {0, kSecondBank}) {
+    for (int i = bank + 2 * low_; i < bank + 2 * high_ + 2; ++i) {
+      carry_[i] += bins_[i] >> 64;
+      bins_[i] &= ~std::uint64_t{0};
+    }
   }
   additions_ = 0;
 }
 
 namespace {
 
-// value += term·2^shift.
-void AddShifted(mpz_t value, __int128 term, mp_bitcnt_t shift, mpz_t scratch) {
-  const bool negative = term < 0;
-  const unsigned __int128 size =
-      negative ? -static_cast<unsigned __int128>(term) : static_cast<unsigned __int128>(term);
+// value += size·2^shift.
+void AddShifted(mpz_t value, unsigned __int128 size, mp_bitcnt_t shift, bool negative, mpz_t scratch) {
+  if (size == 0) return;
   mpz_set_ui(scratch, static_cast<unsigned long>(size >> 64));
   mpz_mul_2exp(scratch, scratch, 64);
   mpz_add_ui(scratch, scratch, static_cast<unsigned long>(size));
@@ -60,17 +56,26 @@ void AddShifted(mpz_t value, __int128 term, mp_bitcnt_t shift, mpz_t scratch) {
 
 }  // namespace
 
-void TExactSum::Read(mpz_t value) const {
-  // Bin k weighs 2^(k − 2150) = 2^(k − 2)·2^kLowBit; no term lands below bin 2.
+void TExactSum::ReadBanks(bool first, mpz_t value) const {
+  // Power k weighs 2^(k − 2150) = 2^(k − 2)·2^kLowBit; no term lands below 2.
   mpz_set_ui(value, 0);
   mpz_t scratch;
   mpz_init(scratch);
-  for (int k = low_; k <= high_; ++k) {
-    if (bins_[k] != 0) AddShifted(value, bins_[k], static_cast<mp_bitcnt_t>(k - 2), scratch);
-    if (carry_ && carry_[k] != 0) AddShifted(value, carry_[k], static_cast<mp_bitcnt_t>(k - 2 + 64), scratch);
+  for (int bank = first ? 0 : kSecondBank; bank <= kSecondBank; bank += kSecondBank) {
+    for (int k = low_; k <= high_; ++k) {
+      for (int negative = 0; negative < 2; ++negative) {
+        const auto shift = static_cast<mp_bitcnt_t>(k - 2);
+        const int i = bank + 2 * k + negative;
+        AddShifted(value, bins_[i], shift, negative != 0, scratch);
+        if (carry_) AddShifted(value, carry_[i], shift + 64, negative != 0, scratch);
+      }
+    }
   }
   mpz_clear(scratch);
 }
+
+void TExactSum::Read(mpz_t value) const { ReadBanks(true, value); }
+void TExactSum::ReadSecondBank(mpz_t value) const { ReadBanks(false, value); }
 
 double TExactSum::Rounded() const {
   mpz_t value;

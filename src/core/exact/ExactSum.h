@@ -1,8 +1,9 @@
 #pragma once
 // An exact sum of doubles and of products of two doubles. Each term is an
-// integer mantissa times a power of two; the terms are added, as integers,
-// into one bin per power, and the bins are combined only when the sum is
-// read out (as a GMP integer or the nearest double).
+// integer mantissa times a power of two; its size is added, as an unsigned
+// integer, into one of two bins per power (one for each sign), and the bins
+// are combined only when the sum is read out (as a GMP integer or the
+// nearest double). No branch depends on a term's sign or size.
 
 #include <gmp.h>
 
@@ -22,11 +23,12 @@ class TExactSum {
   TExactSum& operator=(TExactSum&&) noexcept;
   ~TExactSum();
 
-  // A finite double as mantissa·2^(exponent − 1075), the mantissa below 2^53.
+  // A finite double as ±mantissa·2^(exponent − 1075), the mantissa below
+  // 2^53; `negative` is 0 or 1.
   struct TParts {
     std::uint64_t mantissa;
     int exponent;
-    bool negative;
+    int negative;
   };
   static TParts PartsOf(double x) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
@@ -34,7 +36,7 @@ class TExactSum {
     // A subnormal's exponent is that of the smallest normal; it has no
     // hidden bit.
     return {(bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{biased != 0} << 52),
-            static_cast<int>(biased + (biased == 0)), (bits >> 63) != 0};
+            static_cast<int>(biased + (biased == 0)), static_cast<int>(bits >> 63)};
   }
 
   // x and both factors must be finite.
@@ -43,11 +45,14 @@ class TExactSum {
   // The same of values already taken apart (when one value enters several
   // sums).
   void Add(const TParts& p) {
-    AddToBin(p.exponent + kValueBase, p.negative ? -static_cast<__int128>(p.mantissa) : p.mantissa);
+    Cover(p.exponent + kValueBase);
+    AddPrepared(p);
+    Count(1);
   }
   void AddProduct(const TParts& a, const TParts& b) {
-    const __int128 product = static_cast<__int128>(static_cast<unsigned __int128>(a.mantissa) * b.mantissa);
-    AddToBin(a.exponent + b.exponent, a.negative != b.negative ? -product : product);
+    Cover(a.exponent + b.exponent);
+    AddProductPrepared(a, b);
+    Count(1);
   }
 
   // For loops that add many terms: the bins of the values with exponents
@@ -58,46 +63,56 @@ class TExactSum {
   void PrepareProducts(int low, int high, int other_low, int other_high, std::uint32_t terms) {
     Prepare(low + other_low, high + other_high, terms);
   }
-  void AddPrepared(const TParts& p) {
-    bins_[p.exponent + kValueBase] += p.negative ? -static_cast<__int128>(p.mantissa) : p.mantissa;
+  void AddPrepared(const TParts& p) { bins_[2 * (p.exponent + kValueBase) + p.negative] += p.mantissa; }
+  // The same into the second bank of bins, whose part of the sum can also
+  // be read alone; `second` is 0 or 1.
+  void AddPreparedTo(int second, const TParts& p) {
+    bins_[2 * (p.exponent + kValueBase) + p.negative + second * kSecondBank] += p.mantissa;
   }
   void AddProductPrepared(const TParts& a, const TParts& b) {
-    const __int128 product = static_cast<__int128>(static_cast<unsigned __int128>(a.mantissa) * b.mantissa);
-    bins_[a.exponent + b.exponent] += a.negative != b.negative ? -product : product;
+    bins_[2 * (a.exponent + b.exponent) + (a.negative ^ b.negative)] +=
+        static_cast<unsigned __int128>(a.mantissa) * b.mantissa;
   }
 
   // The sum as `value`·2^kLowBit (value already initialised).
   void Read(mpz_t value) const;
+  // The part added to the second bank alone, the same way.
+  void ReadSecondBank(mpz_t value) const;
   // The double nearest to the sum, ties to even; ±infinity beyond the range.
   double Rounded() const;
 
  private:
-  // Bin k weighs 2^(k − 2150): a product of exponents e and f lands in bin
-  // e + f (2 and up), a value of exponent e in bin e + 1075.
-  static constexpr int kBins = 4096;
+  // Power k weighs 2^(k − 2150): a product of exponents e and f lands at
+  // e + f (2 and up), a value of exponent e at e + 1075. Bin 2k holds the
+  // positive terms of power k, bin 2k + 1 the sizes of the negative ones.
+  static constexpr int kPowers = 4096;
   static constexpr int kValueBase = 1075;
+  static constexpr int kSecondBank = 2 * kPowers;
 
-  void AddToBin(int k, __int128 term) {
+  void Cover(int k) {
     if (k < low_ || k > high_) Widen(k);
-    bins_[k] += term;
-    if (++additions_ == kFoldEvery) Fold();
   }
-  void Widen(int k);
-  void Fold();
-  void Prepare(int low, int high, std::uint32_t terms) {
-    if (low < low_ || high > high_) Widen(low), Widen(high);
+  void Count(std::uint32_t terms) {
     if (additions_ + terms >= kFoldEvery) Fold();
     additions_ += terms;
   }
+  void Widen(int k);
+  void Fold();
+  // Both banks, or the second alone.
+  void ReadBanks(bool first, mpz_t value) const;
+  void Prepare(int low, int high, std::uint32_t terms) {
+    Cover(low), Cover(high);
+    Count(terms);
+  }
 
   // A term is below 2^106, so 2^20 of them leave a bin that starts below 2^64
-  // far inside the int128 range; then each bin's upper part moves to `carry_`.
+  // inside the 128-bit range; then each bin's upper part moves to `carry_`.
   static constexpr std::uint32_t kFoldEvery = 1u << 20;
-  // Only the bins from low_ to high_ are in use (and set); the others hold
-  // whatever the allocation left.
-  std::unique_ptr<__int128[]> bins_;
-  std::unique_ptr<__int128[]> carry_;  // allocated at the first fold
-  int low_ = kBins, high_ = -1;
+  // Only the bins of the powers from low_ to high_ are in use (and set); the
+  // others hold whatever the allocation left.
+  std::unique_ptr<unsigned __int128[]> bins_;
+  std::unique_ptr<unsigned __int128[]> carry_;  // allocated at the first fold
+  int low_ = kPowers, high_ = -1;
   std::uint32_t additions_ = 0;
 };
 

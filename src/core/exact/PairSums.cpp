@@ -13,8 +13,13 @@ namespace velmora {
 
 namespace {
 
+// The sums over some of the pairs; x and y keep the pairs with y > x in their
+// second banks, which give Σ|x − y| = Σx − Σy + 2·(Σy − Σx over those pairs).
+struct TLane {
+  TExactSum x, y, xx, yy, xy;
+};
 struct TPartSums {
-  TExactSum x, y, xx, yy, xy, abs;
+  TLane lanes[1];
   std::int64_t above = 0;
 };
 
@@ -22,6 +27,26 @@ struct TPartSums {
 struct TExponents {
   int low = 1 << 30, high = -1;
 };
+
+void Prepare(TLane& lane, const TExponents& ex, const TExponents& ey, std::uint32_t terms) {
+  lane.x.PrepareValues(ex.low, ex.high, terms);
+  lane.y.PrepareValues(ey.low, ey.high, terms);
+  lane.xx.PrepareProducts(ex.low, ex.high, ex.low, ex.high, terms);
+  lane.yy.PrepareProducts(ey.low, ey.high, ey.low, ey.high, terms);
+  lane.xy.PrepareProducts(ex.low, ex.high, ey.low, ey.high, terms);
+}
+
+// One pair into a lane; returns whether y > x.
+[[gnu::always_inline]] inline int AddPair(TLane& lane, double x, double y) {
+  const TExactSum::TParts px = TExactSum::PartsOf(x), py = TExactSum::PartsOf(y);
+  const int above = y > x;
+  lane.x.AddPreparedTo(above, px);
+  lane.y.AddPreparedTo(above, py);
+  lane.xx.AddProductPrepared(px, px);
+  lane.yy.AddProductPrepared(py, py);
+  lane.xy.AddProductPrepared(px, py);
+  return above;
+}
 
 void AddBlock(const double* expr, const double* calc, std::size_t count, TPartSums& out) {
   TExponents ex, ey;
@@ -31,29 +56,9 @@ void AddBlock(const double* expr, const double* calc, std::size_t count, TPartSu
     ey.low = std::min(ey.low, f), ey.high = std::max(ey.high, f);
   }
   const auto terms = static_cast<std::uint32_t>(count);
-  out.x.PrepareValues(ex.low, ex.high, terms);
-  out.y.PrepareValues(ey.low, ey.high, terms);
-  out.xx.PrepareProducts(ex.low, ex.high, ex.low, ex.high, terms);
-  out.yy.PrepareProducts(ey.low, ey.high, ey.low, ey.high, terms);
-  out.xy.PrepareProducts(ex.low, ex.high, ey.low, ey.high, terms);
-  out.abs.PrepareValues(std::min(ex.low, ey.low), std::max(ex.high, ey.high), 2 * terms);
+  Prepare(out.lanes[0], ex, ey, terms);
   std::int64_t above = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const double x = expr[i], y = calc[i];
-    const TExactSum::TParts px = TExactSum::PartsOf(x), py = TExactSum::PartsOf(y);
-    out.x.AddPrepared(px);
-    out.y.AddPrepared(py);
-    out.xx.AddProductPrepared(px, px);
-    out.yy.AddProductPrepared(py, py);
-    out.xy.AddProductPrepared(px, py);
-    // |x − y| exactly as two terms: |x| + |y| for opposite signs, else the
-    // larger size less the smaller (each with the exponent of x or y).
-    const double ax = std::fabs(x), ay = std::fabs(y);
-    const bool opposite = px.negative != py.negative;
-    out.abs.AddPrepared(TExactSum::PartsOf(opposite ? ax : std::max(ax, ay)));
-    out.abs.AddPrepared(TExactSum::PartsOf(opposite ? ay : -std::min(ax, ay)));
-    above += y > x;
-  }
+  for (std::size_t i = 0; i < count; ++i) above += AddPair(out.lanes[0], expr[i], calc[i]);
   out.above += above;
 }
 
@@ -109,10 +114,19 @@ bool PairSumsOf(std::span<const double> expr, std::span<const double> calc, TPai
   });
   mpz_set_ui(sums.n.v, static_cast<unsigned long>(expr.size()));
   for (const TPartSums& part : parts) {
-    AddRead(part.x, sums.x.v), AddRead(part.y, sums.y.v), AddRead(part.xx, sums.xx.v);
-    AddRead(part.yy, sums.yy.v), AddRead(part.xy, sums.xy.v), AddRead(part.abs, sums.abs.v);
+    for (const TLane& lane : part.lanes) {
+      AddRead(lane.x, sums.x.v), AddRead(lane.y, sums.y.v), AddRead(lane.xx, sums.xx.v);
+      AddRead(lane.yy, sums.yy.v), AddRead(lane.xy, sums.xy.v);
+      TBigInt above_x, above_y;
+      lane.x.ReadSecondBank(above_x.v);
+      lane.y.ReadSecondBank(above_y.v);
+      mpz_sub(above_y.v, above_y.v, above_x.v);
+      mpz_addmul_ui(sums.abs.v, above_y.v, 2);
+    }
     sums.above += part.above;
   }
+  mpz_add(sums.abs.v, sums.abs.v, sums.x.v);
+  mpz_sub(sums.abs.v, sums.abs.v, sums.y.v);
   return true;
 }
 
