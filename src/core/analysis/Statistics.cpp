@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "numeric/Checked.h"
 #include "numeric/Failure.h"
+#include "numeric/SideBySide.h"
 #include "stats/Correlation.h"
 #include "stats/ExactCheck.h"
 #include "stats/Iic.h"
@@ -78,32 +77,6 @@ void FirstPassRest(std::span<const double> expr, std::span<const double> calc, T
   }
   out.xa = xa, out.xb = xb, out.expr_varies = expr_varies, out.calc_varies = calc_varies;
   out.sum_plus = sum_plus, out.sum_minus = sum_minus, out.count_plus = count_plus, out.count_minus = count_minus;
-}
-
-// Runs `first` and `second` side by side on a large data set, where a
-// second thread pays for itself; in turn otherwise, or when no thread can be
-// had (the results are the same either way).
-template <typename TFirst, typename TSecond>
-void SideBySide(std::size_t count, TFirst first, TSecond second) {
-  constexpr std::size_t kThreadedFrom = 1 << 16;
-  std::optional<std::thread> worker;
-  if (count >= kThreadedFrom) {
-    try {
-      worker.emplace(first);
-    } catch (const std::system_error&) {
-      worker.reset();
-    }
-  }
-  // The worker is joined however `second` ends: a thread left joinable at
-  // its destruction would end the program.
-  struct TJoin {
-    std::optional<std::thread>& worker;
-    ~TJoin() {
-      if (worker) worker->join();
-    }
-  } join{worker};
-  if (!worker) first();
-  second();
 }
 
 TFirstPass FirstPass(std::span<const double> expr, std::span<const double> calc) {

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <optional>
-#include <system_error>
-#include <thread>
 
 #include "exact/ExactSum.h"
+#include "numeric/SideBySide.h"
 
 namespace velmora {
 
@@ -69,31 +67,6 @@ void AddPairs(std::span<const double> expr, std::span<const double> calc, TPartS
   }
 }
 
-// Runs `add` on both halves of a large data set side by side (when a second
-// thread can be had): exact sums do not depend on the order.
-template <class Add>
-void InHalves(std::size_t size, Add add) {
-  constexpr std::size_t kThreadedFrom = 1 << 16;
-  const std::size_t half = size >= kThreadedFrom ? size / 2 : 0;
-  std::optional<std::thread> worker;
-  if (half > 0) {
-    try {
-      worker.emplace([&] { add(0, 0, half); });
-    } catch (const std::system_error&) {
-      worker.reset();
-    }
-  }
-  // Joined however the other half ends.
-  struct TJoin {
-    std::optional<std::thread>& worker;
-    ~TJoin() {
-      if (worker) worker->join();
-    }
-  } join{worker};
-  if (!worker) add(0, 0, half);
-  add(1, half, size);
-}
-
 void AddRead(const TExactSum& part, mpz_t v) {
   TBigInt read;
   part.Read(read.v);
@@ -109,9 +82,12 @@ bool AllFinite(std::span<const double> values) {
 bool PairSumsOf(std::span<const double> expr, std::span<const double> calc, TPairSums& sums) {
   if (!AllFinite(expr) || !AllFinite(calc)) return false;
   TPartSums parts[2];
-  InHalves(expr.size(), [&](int part, std::size_t from, std::size_t to) {
-    AddPairs(expr.subspan(from, to - from), calc.subspan(from, to - from), parts[part]);
-  });
+  // Exact sums do not depend on the order: a large data set is summed in two
+  // halves side by side.
+  const std::size_t half = expr.size() >= kSideBySideFrom ? expr.size() / 2 : 0;
+  SideBySide(
+      expr.size(), [&] { AddPairs(expr.first(half), calc.first(half), parts[0]); },
+      [&] { AddPairs(expr.subspan(half), calc.subspan(half), parts[1]); });
   mpz_set_ui(sums.n.v, static_cast<unsigned long>(expr.size()));
   for (const TPartSums& part : parts) {
     for (const TLane& lane : part.lanes) {
