@@ -1,0 +1,59 @@
+#include "study/Study.h"
+
+#include <span>
+
+namespace velmora {
+
+TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
+  TStudy study;
+  const auto rows = static_cast<std::int64_t>(columns.expr.size());
+  std::vector<TDataSet> sets;
+  if (columns.set_column) {
+    TSetSplit split = SplitIntoSets(columns.labels, request.labels, *columns.set_column);
+    if (split.problem) {
+      study.problem = std::move(split.problem);
+      return study;
+    }
+    sets = std::move(split.sets);
+  } else {
+    TDataSet all{"", TSetRole::Test, {}};
+    all.rows.reserve(static_cast<std::size_t>(rows));
+    for (std::int64_t row = 0; row < rows; ++row) all.rows.push_back(row);
+    sets.push_back(std::move(all));
+  }
+  // The training set's observed values, for the test sets' reports.
+  std::optional<std::vector<double>> training;
+  if (columns.set_column) {
+    training.emplace();
+    for (const std::int64_t row : sets.front().rows) {
+      if (!IsMissing(columns.expr[row])) training->push_back(columns.expr[row]);
+    }
+  }
+  for (std::size_t m = 0; m < columns.models.size(); ++m) {
+    const std::vector<double>& model = columns.models[m];
+    for (const TDataSet& set : sets) {
+      TStudyCell cell;
+      cell.model = columns.model_names[m];
+      if (columns.set_column) cell.set = set.name, cell.role = set.role;
+      for (const std::int64_t row : set.rows) {
+        if (IsMissing(columns.expr[row]) || IsMissing(model[row])) {
+          ++cell.skipped;
+          continue;
+        }
+        cell.expr.push_back(columns.expr[row]);
+        cell.calc.push_back(model[row]);
+        cell.rows.push_back(row);
+      }
+      cell.agreement = Analyse(cell.expr, cell.calc, request.numbers);
+      if (request.report) {
+        const bool against_training = training && set.role == TSetRole::Test;
+        cell.report = ExternalValidationReport(
+            cell.expr, cell.calc, against_training ? std::optional<std::span<const double>>(*training) : std::nullopt);
+      }
+      study.cells.push_back(std::move(cell));
+    }
+  }
+  return study;
+}
+
+}  // namespace velmora

@@ -1,0 +1,60 @@
+#pragma once
+// A study: one observed column, several prediction columns (models) and,
+// optionally, a set label per row; each model is analysed on each set, the
+// test sets' reports against the training rows' observed values.
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/Analysis.h"
+#include "report/Report.h"
+#include "sets/Labels.h"
+
+namespace velmora {
+
+// The columns as read, a row per record; a missing value is NaN.
+struct TStudyColumns {
+  std::vector<double> expr;
+  std::vector<std::string> model_names;
+  std::vector<std::vector<double>> models;  // each as long as expr
+  // The set column's name and each row's label, when there is one.
+  std::optional<std::string> set_column;
+  std::vector<std::string> labels;
+};
+
+inline bool IsMissing(double value) { return std::isnan(value); }
+
+// One model on one set.
+struct TStudyCell {
+  std::string model;
+  // The set's name and role; none without a set column.
+  std::optional<std::string> set;
+  std::optional<TSetRole> role;
+  std::int64_t skipped = 0;  // the set's rows without this model's or the expr value
+  // The pairs analysed (the set's rows with both values, in row order) and
+  // their rows (0-based record indices).
+  std::vector<double> expr, calc;
+  std::vector<std::int64_t> rows;
+  TAgreement agreement;
+  std::optional<TReport> report;
+};
+
+struct TStudy {
+  std::vector<TStudyCell> cells;  // by model, then by set
+  std::optional<std::string> problem;
+};
+
+struct TStudyRequest {
+  TLabelLists labels;
+  bool report = false;
+  TNumbers numbers = TNumbers::WindowAndExact;
+};
+
+// Every model on every set (or on all rows without a set column); a label in
+// neither list is the study's problem.
+TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request);
+
+}  // namespace velmora
