@@ -1,0 +1,97 @@
+#include "outputs/StudyTable.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "numeric/Failure.h"
+#include "text/NumberText.h"
+#include "text/TerminalSafe.h"
+
+namespace velmora::cli {
+
+namespace {
+
+constexpr const char* kNotAvailable = "n/a";
+
+std::string Number(const std::optional<double>& value, char separator) {
+  return value ? FormatResult(*value, 4, separator) : kNotAvailable;
+}
+
+std::string Verdict(const std::optional<bool>& met) {
+  if (!met) return kNotAvailable;
+  return *met ? "pass" : "fail";
+}
+
+// The width of a text as shown: its UTF-8 characters.
+std::size_t Width(const std::string& text) {
+  std::size_t width = 0;
+  for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return width;
+}
+
+}  // namespace
+
+std::string CellHeading(const TStudyCell& cell) {
+  return TerminalSafe(cell.set ? cell.model + " / " + *cell.set : cell.model);
+}
+
+std::string StudyTableText(const TStudy& study, char separator) {
+  // rows[r][0] is the row's name, rows[r][1 + c] the text of cell c.
+  std::vector<std::vector<std::string>> rows;
+  const auto row = [&](std::string name, auto text_of) {
+    std::vector<std::string> line{std::move(name)};
+    for (const TStudyCell& cell : study.cells) line.push_back(text_of(cell));
+    rows.push_back(std::move(line));
+  };
+  std::vector<std::string> heading{""};
+  for (const TStudyCell& cell : study.cells) heading.push_back(CellHeading(cell));
+  rows.push_back(heading);
+  row("n", [](const TStudyCell& c) { return std::to_string(c.agreement.n); });
+  row("R2", [&](const TStudyCell& c) { return Number(c.agreement.exact.r2, separator); });
+  row("CCC", [&](const TStudyCell& c) { return Number(c.agreement.exact.ccc, separator); });
+  row("IIC", [&](const TStudyCell& c) { return Number(c.agreement.exact.iic, separator); });
+  row("<Rm^2>", [&](const TStudyCell& c) { return Number(c.agreement.exact.rm2, separator); });
+  const bool with_report = !study.cells.empty() && study.cells.front().report;
+  if (with_report) {
+    const std::vector<TReportEntry> names = ReportEntries(*study.cells.front().report);
+    for (std::size_t e = 1; e < names.size(); ++e) {  // n is above
+      row(names[e].name, [&](const TStudyCell& c) -> std::string {
+        const TReportEntry entry = ReportEntries(*c.report)[e];
+        if (const auto* count = std::get_if<std::int64_t>(&entry.value)) return std::to_string(*count);
+        if (const auto* number = std::get_if<double>(&entry.value)) return FormatResult(*number, 4, separator);
+        if (const auto* word = std::get_if<const char*>(&entry.value)) return *word;
+        return kNotAvailable;
+      });
+    }
+    row("criterion_golbraikh_tropsha",
+        [](const TStudyCell& c) { return Verdict(c.report->criteria.golbraikh_tropsha); });
+    row("criterion_r0_2_difference", [](const TStudyCell& c) { return Verdict(c.report->criteria.r0_2_difference); });
+    row("criterion_rm2", [](const TStudyCell& c) { return Verdict(c.report->criteria.rm2); });
+    row("criterion_ccc", [](const TStudyCell& c) { return Verdict(c.report->criteria.ccc); });
+    row("criterion_q2", [](const TStudyCell& c) { return Verdict(c.report->criteria.q2); });
+  }
+  const bool any_failed = std::any_of(study.cells.begin(), study.cells.end(),
+                                      [](const TStudyCell& c) { return c.agreement.Failure().has_value(); });
+  if (any_failed) {
+    row("error", [](const TStudyCell& c) {
+      const auto& failure = c.agreement.Failure();
+      return failure ? TerminalSafe(ErrorBoxText(failure->message)) : std::string();
+    });
+  }
+  // Names left-aligned, cells right-aligned, two blanks apart.
+  std::vector<std::size_t> widths(rows.front().size(), 0);
+  for (const auto& line : rows) {
+    for (std::size_t i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], Width(line[i]));
+  }
+  std::string text;
+  for (const auto& line : rows) {
+    std::string out = line[0] + std::string(widths[0] - Width(line[0]), ' ');
+    for (std::size_t i = 1; i < line.size(); ++i) out += "  " + std::string(widths[i] - Width(line[i]), ' ') + line[i];
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    text += out + "\n";
+  }
+  return text;
+}
+
+}  // namespace velmora::cli

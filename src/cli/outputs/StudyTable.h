@@ -1,0 +1,19 @@
+#pragma once
+// The text output of a study (several models, or a set column): one aligned
+// table, a column per model and set, a row per value.
+
+#include <string>
+
+#include "study/Study.h"
+
+namespace velmora::cli {
+
+// The rows: n, R2, CCC, IIC, <Rm^2> (exact values, 4 decimals in the
+// separator), then with reports every report value and each criterion; a
+// row "error" where a cell's analysis failed, holding its message.
+std::string StudyTableText(const TStudy& study, char separator);
+
+// A cell's column heading: "pred_RF / test", or the model alone.
+std::string CellHeading(const TStudyCell& cell);
+
+}  // namespace velmora::cli

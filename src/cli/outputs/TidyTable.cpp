@@ -1,0 +1,83 @@
+#include "outputs/TidyTable.h"
+
+#include <optional>
+#include <vector>
+
+#include "outputs/JsonLine.h"
+#include "text/Utf8.h"
+
+namespace velmora::cli {
+
+namespace {
+
+std::string Field(const std::string& text, char delimiter) {
+  if (text.find_first_of(std::string{delimiter, '"', '\n', '\r'}) == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string Number(const std::optional<double>& value) { return value ? ShortestNumberText(*value) : ""; }
+
+std::string Verdict(const std::optional<bool>& met) {
+  if (!met) return "n/a";
+  return *met ? "pass" : "fail";
+}
+
+}  // namespace
+
+std::string TidyHeader(char delimiter) {
+  std::string text;
+  for (const char* name : {"file", "model", "set", "value_name", "value", "lower", "upper"}) {
+    if (!text.empty()) text += delimiter;
+    text += name;
+  }
+  return text + "\n";
+}
+
+std::string TidyRows(const std::string& file, const TStudy& study, char delimiter) {
+  std::string text;
+  for (const TStudyCell& cell : study.cells) {
+    const std::string prefix = Field(AsUtf8(file), delimiter) + delimiter + Field(AsUtf8(cell.model), delimiter) +
+                               delimiter + Field(AsUtf8(cell.set.value_or("")), delimiter) + delimiter;
+    const auto row = [&](const char* name, const std::string& value) {
+      text += prefix + name + delimiter + Field(value, delimiter) + delimiter + delimiter + "\n";
+    };
+    const TExactValues& v = cell.agreement.exact;
+    row("n", std::to_string(cell.agreement.n));
+    row("r", Number(v.r));
+    row("r2", Number(v.r2));
+    row("ccc", Number(v.ccc));
+    row("iic", Number(v.iic));
+    row("rm2", Number(v.rm2));
+    row("rm2_expr_on_calc", Number(v.rm2_expr_on_calc));
+    row("rm2_calc_on_expr", Number(v.rm2_calc_on_expr));
+    row("delta_rm2", Number(v.delta_rm2));
+    if (!cell.report) continue;
+    const std::vector<TReportEntry> entries = ReportEntries(*cell.report);
+    for (std::size_t e = 1; e < entries.size(); ++e) {  // n is above
+      const TReportEntry& entry = entries[e];
+      if (const auto* count = std::get_if<std::int64_t>(&entry.value)) {
+        row(entry.name, std::to_string(*count));
+      } else if (const auto* number = std::get_if<double>(&entry.value)) {
+        row(entry.name, ShortestNumberText(*number));
+      } else if (const auto* word = std::get_if<const char*>(&entry.value)) {
+        row(entry.name, *word);
+      } else {
+        row(entry.name, "");
+      }
+    }
+    const TCriteria& c = cell.report->criteria;
+    row("criterion_golbraikh_tropsha", Verdict(c.golbraikh_tropsha));
+    row("criterion_r0_2_difference", Verdict(c.r0_2_difference));
+    row("criterion_rm2", Verdict(c.rm2));
+    row("criterion_ccc", Verdict(c.ccc));
+    row("criterion_q2", Verdict(c.q2));
+  }
+  return text;
+}
+
+}  // namespace velmora::cli
