@@ -131,6 +131,29 @@ TEST(FastStatistics, ExactChecksAsTheStagesMakeThem) {
   for (const Pairs& pairs : sets) EXPECT_EQ(Difference(pairs), "") << pairs[0].first;
 }
 
+// Sets where the rule's error lies near the tolerance of the check: common
+// offsets of 10^3 to 10^10 times the spread, and magnitudes from 2^-525 to
+// 2^-545, where the squares of the deviations reach the subnormals. The fast
+// statistics decide the check without the exact values wherever they can
+// show it passes; the literal stages always compute them.
+TEST(FastStatistics, ExactChecksNearTheTolerance) {
+  std::mt19937_64 engine(41);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t n = 3 + engine() % 40;
+    const bool tiny = round % 3 == 0;
+    const double offset = tiny ? 0.0 : std::pow(10.0, 3 + static_cast<double>(engine() % 71) / 10);
+    const int power = tiny ? -525 - static_cast<int>(engine() % 21) : 0;
+    Pairs pairs;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double a = unit(engine) * 4;
+      const double b = a * (0.8 + 0.4 * (unit(engine) + 1) / 2) + unit(engine);
+      pairs.emplace_back(std::ldexp(offset + a, power), std::ldexp(offset + b, power));
+    }
+    ASSERT_EQ(Difference(pairs), "") << "round " << round;
+  }
+}
+
 // The generated sets are checked in four shards (every fourth round each),
 // so that a parallel test run spreads them; together they check every round.
 class FastStatisticsShard : public ::testing::TestWithParam<int> {};

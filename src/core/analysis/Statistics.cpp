@@ -1,5 +1,6 @@
 #include "analysis/Statistics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -204,6 +205,120 @@ class TExactOnDemand {
   std::optional<TExactValues> computed_;
 };
 
+// Enclosures of the exact CCC and rm2 values from the centred r's extended
+// sums, so that the check against the exact values (stats/ExactCheck.h) can
+// be decided without computing them where the stages' values surely pass it.
+// Each bound below is a rounding-error bound taken generously: the exact
+// value lies inside, however the extended operations round.
+constexpr Ext kUnit = 0x1p-64L;  // the extended type's unit roundoff
+
+struct TBounds {
+  Ext lo, hi;  // lo ≤ exact value ≤ hi
+};
+
+// [lo, hi] widened by k roundings of its endpoints.
+TBounds Widened(Ext lo, Ext hi, Ext k) {
+  const Ext slack = k * kUnit * (std::fabs(lo) + std::fabs(hi));
+  return {lo - slack, hi + slack};
+}
+
+// An estimate of an exact quantity and a bound on its distance from it.
+struct TEstimate {
+  Ext value, error;
+};
+
+// The exact means and sums about them, with bounds, from the sums of the
+// deviations u = a − ca and v = b − cb about the extended centres: Σu, Σv,
+// Σu², Σv², Σuv, each accumulated in extended precision from the rounded
+// deviations (one rounding per deviation and per product, n − 1 per sum).
+struct TCentredEstimates {
+  TEstimate mean_a, mean_b, saa, sbb, sab;
+};
+
+std::optional<TCentredEstimates> CentredEstimates(Ext n, Ext ca, Ext cb, const TSecondPass& s) {
+  const Ext g = (n + 4) * kUnit * 1.01L;  // relative to the sums of the terms' magnitudes
+  if (!(g < 1e-6L) || !(s.csxx > 0) || !(s.csyy > 0)) return std::nullopt;
+  // Σu² and Σv² at most (their terms are positive), Σ|u| ≤ sqrt(n·Σu²), Σ|uv| ≤ sqrt(Σu²·Σv²).
+  const Ext a2 = s.csxx * (1 + 2 * g), b2 = s.csyy * (1 + 2 * g);
+  const Ext e1a = g * std::sqrt(n * a2) * 1.01L, e1b = g * std::sqrt(n * b2) * 1.01L;
+  // The sums about the exact means: Σu² − (Σu)²/n and so on, exactly.
+  const Ext k = 4 * g + 16 * kUnit;
+  TCentredEstimates out;
+  out.saa = {s.csxx - s.cda * s.cda / n, k * a2};
+  out.sbb = {s.csyy - s.cdb * s.cdb / n, k * b2};
+  out.sab = {s.csxy - s.cda * s.cdb / n, k * std::sqrt(a2 * b2) * 1.01L};
+  // The exact means: ca + Σu/n and cb + Σv/n.
+  const Ext da = s.cda / n, db = s.cdb / n;
+  const Ext mean_a = ca + da, mean_b = cb + db;
+  out.mean_a = {mean_a, (e1a / n + 2 * kUnit * (std::fabs(da) + std::fabs(mean_a))) * 1.01L};
+  out.mean_b = {mean_b, (e1b / n + 2 * kUnit * (std::fabs(db) + std::fabs(mean_b))) * 1.01L};
+  return out;
+}
+
+// CCC = 2·Sab / (Saa + Sbb + n·(ma − mb)²).
+std::optional<TBounds> EncloseCCC(Ext n, const TCentredEstimates& c) {
+  const Ext t = c.mean_a.value - c.mean_b.value;
+  const Ext et = c.mean_a.error + c.mean_b.error + 2 * kUnit * std::fabs(t);
+  const Ext shift = n * t * t;
+  const Ext eshift = n * (2 * std::fabs(t) * et + et * et) + 4 * kUnit * shift;
+  const Ext d = c.saa.value + c.sbb.value + shift;
+  const Ext ed =
+      c.saa.error + c.sbb.error + eshift + 4 * kUnit * (std::fabs(c.saa.value) + std::fabs(c.sbb.value) + shift);
+  if (!(d - ed > 0)) return std::nullopt;
+  const Ext d_lo = d - ed, d_hi = d + ed;
+  const Ext n_lo = 2 * (c.sab.value - c.sab.error), n_hi = 2 * (c.sab.value + c.sab.error);
+  return Widened(n_lo >= 0 ? n_lo / d_hi : n_lo / d_lo, n_hi >= 0 ? n_hi / d_lo : n_hi / d_hi, 8);
+}
+
+// rm2 of p on q = r²·(1 − sqrt(r² − r0²)), where r² − r0² is exactly
+// n·(Sqq·mp − Spq·mq)² / (Spp·Sqq·Q) with Q = Σq² = Sqq + n·mq² (never
+// negative), so its root is a ratio without a root of a difference.
+std::optional<TBounds> EncloseRmSquared(Ext n, const TEstimate& mp, const TEstimate& mq, const TEstimate& spp,
+                                        const TEstimate& sqq, const TEstimate& spq) {
+  if (!(spp.value - spp.error > 0) || !(sqq.value - sqq.error > 0)) return std::nullopt;
+  const Ext t = sqq.value * mp.value - spq.value * mq.value;
+  const Ext et = std::fabs(mp.value) * sqq.error + (sqq.value + sqq.error) * mp.error +
+                 std::fabs(mq.value) * spq.error + (std::fabs(spq.value) + spq.error) * mq.error +
+                 4 * kUnit * (std::fabs(sqq.value * mp.value) + std::fabs(spq.value * mq.value));
+  const Ext q = sqq.value + n * mq.value * mq.value;
+  const Ext eq = sqq.error + n * (2 * std::fabs(mq.value) * mq.error + mq.error * mq.error) + 4 * kUnit * q;
+  if (!(q - eq > 0)) return std::nullopt;
+  const Ext w_lo = (spp.value - spp.error) * (sqq.value - sqq.error) * (q - eq) * (1 - 16 * kUnit);
+  const Ext w_hi = (spp.value + spp.error) * (sqq.value + sqq.error) * (q + eq) * (1 + 16 * kUnit);
+  const Ext root_n = std::sqrt(n);
+  const Ext s_hi = root_n * (std::fabs(t) + et) / std::sqrt(w_lo) * (1 + 16 * kUnit);
+  const Ext s_lo = root_n * std::max<Ext>(0, std::fabs(t) - et) / std::sqrt(w_hi) * (1 - 16 * kUnit);
+  // r² = Spq² / (Spp·Sqq), at most 1.
+  const Ext low = std::max<Ext>(0, std::fabs(spq.value) - spq.error), high = std::fabs(spq.value) + spq.error;
+  const Ext r2_lo = low * low / ((spp.value + spp.error) * (sqq.value + sqq.error)) * (1 - 16 * kUnit);
+  const Ext r2_hi =
+      std::min<Ext>(1, high * high / ((spp.value - spp.error) * (sqq.value - sqq.error)) * (1 + 16 * kUnit));
+  // r² ≥ 0: rm2 is lowest at the largest root and highest at the smallest.
+  const Ext f_lo = 1 - s_hi, f_hi = 1 - s_lo;
+  return Widened(std::min(r2_lo * f_lo, r2_hi * f_lo), std::max(r2_lo * f_hi, r2_hi * f_hi), 8);
+}
+
+// Whether the check keeps `value` whatever the exact value in `bounds` is:
+// the exact values' doubles (within an ulp of them) all lie well inside the
+// tolerance of `value`.
+bool SurelyKept(double value, const std::optional<TBounds>& bounds) {
+  if (!bounds) return false;
+  const Ext v = value;
+  const Ext distance = std::max(std::fabs(v - bounds->lo), std::fabs(v - bounds->hi));
+  const Ext largest = std::max(std::fabs(bounds->lo), std::fabs(bounds->hi));
+  const Ext smallest =
+      bounds->lo > 0 || bounds->hi < 0 ? std::min(std::fabs(bounds->lo), std::fabs(bounds->hi)) : Ext{0};
+  return distance + 0x1p-51L * largest + 0x1p-1000L <=
+         0.5L * kExactTolerance * std::max<Ext>(1, smallest * (1 - 0x1p-51L));
+}
+
+// The value the check keeps: `value` where its enclosure shows it passes,
+// else the check itself against `field` of the exact values.
+double Kept(double value, const std::optional<TBounds>& bounds, TExactOnDemand& exact,
+            std::optional<double> TExactValues::*field) {
+  return SurelyKept(value, bounds) ? value : CheckedAgainstExact(value, exact.Get().*field);
+}
+
 // The rm2 stage's stored values: both orientations and their mean.
 void StoreRmSquared(TStatValues& values, double expr_on_calc, double calc_on_expr) {
   const double mean = Store(MeanOfBoth(expr_on_calc, calc_on_expr));
@@ -258,6 +373,15 @@ std::optional<TStatisticsOutcome> Fused(std::span<const double> expr, std::span<
           : std::nullopt;
   if (!centred && !RawRDefined(raw)) return std::nullopt;
 
+  // Enclosures of the exact CCC and rm2, where the extended sums give them.
+  std::optional<TBounds> ccc_bounds, expr_on_calc_bounds, calc_on_expr_bounds;
+  if (const std::optional<TCentredEstimates> c =
+          CentredEstimates(n, centres.centred_mean_a, centres.centred_mean_b, second)) {
+    ccc_bounds = EncloseCCC(n, *c);
+    expr_on_calc_bounds = EncloseRmSquared(n, c->mean_a, c->mean_b, c->saa, c->sbb, c->sab);
+    calc_on_expr_bounds = EncloseRmSquared(n, c->mean_b, c->mean_a, c->sbb, c->saa, c->sab);
+  }
+
   // Every sum is in range: the rest are the stages' own final steps, checked
   // as there and in their order.
   return RunStages([&](TStatValues& values, TStage& stage) {
@@ -266,19 +390,20 @@ std::optional<TStatisticsOutcome> Fused(std::span<const double> expr, std::span<
     values.r = r;
     values.r2 = r2;
     stage = TStage::ShowCCC;
-    values.ccc = CheckedAgainstExact(CCCOf(n, *mean_a, *mean_b, second.sxx, second.syy, second.sxy), exact.Get().ccc);
+    values.ccc =
+        Kept(CCCOf(n, *mean_a, *mean_b, second.sxx, second.syy, second.sxy), ccc_bounds, exact, &TExactValues::ccc);
     stage = TStage::ShowIIC;
     values.iic = IicOf(first.sum_plus, first.count_plus, first.sum_minus, first.count_minus, r);
     stage = TStage::ShowRmSquared;
     // One step after the other, as the stage takes them.
     const double r2_expr_on_calc = SquaredCorrelationOf(second.s1, second.s2, second.s3);
     const double r02_expr_on_calc = OriginDeterminationOf(second.se_expr_on_calc, second.sxx);
-    const double expr_on_calc =
-        CheckedAgainstExact(RmSquaredOf(r2_expr_on_calc, r02_expr_on_calc), exact.Get().rm2_expr_on_calc);
+    const double expr_on_calc = Kept(RmSquaredOf(r2_expr_on_calc, r02_expr_on_calc), expr_on_calc_bounds, exact,
+                                     &TExactValues::rm2_expr_on_calc);
     const double r2_calc_on_expr = SquaredCorrelationOf(second.s1, second.s3, second.s2);
     const double r02_calc_on_expr = OriginDeterminationOf(second.se_calc_on_expr, second.syy);
-    const double calc_on_expr =
-        CheckedAgainstExact(RmSquaredOf(r2_calc_on_expr, r02_calc_on_expr), exact.Get().rm2_calc_on_expr);
+    const double calc_on_expr = Kept(RmSquaredOf(r2_calc_on_expr, r02_calc_on_expr), calc_on_expr_bounds, exact,
+                                     &TExactValues::rm2_calc_on_expr);
     StoreRmSquared(values, expr_on_calc, calc_on_expr);
   });
 }

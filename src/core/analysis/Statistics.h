@@ -5,7 +5,7 @@
 // owns it, so the results are the same bits. When a sum or a step could fail,
 // the literal computations run one by one instead, so the failure and its
 // stage are theirs. CCC and rm2 are checked against their exact values as
-// their stages check them.
+// their stages check them, with the same outcome.
 
 #include <optional>
 #include <span>
@@ -21,9 +21,10 @@ struct TStatisticsOutcome {
 };
 
 // Both columns hold the same number of values. `exact` holds the exact values
-// of these columns when the caller has them; else they are computed here once,
-// when the CCC stage is reached. Reads and writes no global; safe to call from
-// several threads at once.
+// of these columns when the caller has them; else they are computed here, once,
+// only where the fused passes cannot show that the values pass the check
+// without them (ordinary data never need them). Reads and writes no global;
+// safe to call from several threads at once.
 TStatisticsOutcome AnalyseStatistics(std::span<const double> expr, std::span<const double> calc,
                                      const TExactValues* exact = nullptr);
 
