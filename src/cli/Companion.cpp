@@ -85,6 +85,12 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     diagnostics.RefuseRequest(*clash);
     return diagnostics.ExitStatus();
   }
+  // The reading of study tables is not joined to the run yet: refused rather
+  // than ignored.
+  if (request.study.Asked() || request.study.table_file) {
+    diagnostics.RefuseRequest("--set, several --calc models and --table are not available in this build");
+    return diagnostics.ExitStatus();
+  }
   std::optional<std::vector<double>> training;
   if (request.report.train_file) {
     // A training set is observed values alone: its calc column is not read.

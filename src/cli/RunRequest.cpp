@@ -1,4 +1,5 @@
-// The request's one rule of its own: the format a file is read in.
+// The request's rules of its own: the format a file is read in, and when a
+// table is read as a study.
 
 #include "RunRequest.h"
 
@@ -8,6 +9,11 @@ TInputFormat FormatOf(const TRunRequest& request, const std::string& file) {
   if (request.input.format) return *request.input.format;
   if (file == "-") return TInputFormat::Pairs;
   return FormatFromName(file);
+}
+
+bool TStudyOptions::Asked() const {
+  if (set || calc.size() > 1) return true;
+  return calc.size() == 1 && calc.front().find_first_of(",*?[") != std::string::npos;
 }
 
 }  // namespace velmora::cli

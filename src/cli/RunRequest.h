@@ -31,6 +31,20 @@ struct TInputRequest {
   std::int32_t max_pairs = kDefaultMaxPairs;  // --max-pairs
 };
 
+// A study table: several models (--calc more than once, a list or a
+// pattern) and the set column.
+struct TStudyOptions {
+  std::vector<std::string> calc;  // every --calc value, in order
+  std::optional<TColumnRef> set;  // --set COL
+  // --train-labels, --test-labels: replace the default lists (folded).
+  std::optional<std::vector<std::string>> train_labels, test_labels;
+  std::optional<std::string> table_file;  // --table FILE (.csv or .tsv)
+
+  // Whether a table is read as a study: a set column, more than one --calc,
+  // or a --calc value that may be a list or a pattern.
+  bool Asked() const;
+};
+
 // What is written besides the texts; the files are for a run of one FILE.
 struct TOutputRequest {
   bool json = false;                              // --json: JSON lines instead of the texts
@@ -52,6 +66,7 @@ struct TRunRequest {
   TInputRequest input;
   TOutputRequest outputs;
   TReportRequest report;
+  TStudyOptions study;
   char separator = '.';  // of the texts: the locale's, set where the program starts
 };
 

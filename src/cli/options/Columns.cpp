@@ -45,11 +45,17 @@ constexpr TOptionRow kRows[] = {
     {.name = "calc",
      .argument = "COL",
      .help = "by number from 1; both or neither (default: the first two\n"
-             "columns of a table that has only two)",
+             "columns of a table that has only two); --calc again, a list\n"
+             "A,B or a pattern 'pred_*' analyses several models",
      .help_place = {THelpSection::Tables, 30},
      .usage_place = {TUsageLine::Tables, 20, ""},
-     .store = [](TParsed& parsed,
-                 const char* value) { return StoreColumn("--calc", value, parsed.request.input.table.calc); }},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       // Every value counts for a study; the first is the one a plain table
+       // reads.
+       parsed.request.study.calc.push_back(value);
+       if (parsed.request.study.calc.size() > 1) return std::nullopt;
+       return StoreColumn("--calc", value, parsed.request.input.table.calc);
+     }},
 };
 
 }  // namespace

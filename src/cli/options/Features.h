@@ -12,6 +12,7 @@ TFeature InputFeature();    // --format, --delimiter, --decimal-comma, --no-head
 TFeature ColumnsFeature();  // --expr, --calc
 TFeature OutputsFeature();  // --json, --plot, --save-as, --save-as-exact, --figure, --figure-size
 TFeature ReportFeature();   // --report, --train
+TFeature StudyFeature();    // --set, --train-labels, --test-labels, --table
 TFeature GeneralFeature();  // --help, --version
 
 // Every feature, in the order their checks run.

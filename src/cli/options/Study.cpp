@@ -1,0 +1,89 @@
+// A study table: the set column with its label lists, and the long-form
+// table of the results.
+
+#include "options/Features.h"
+#include "sets/Labels.h"
+#include "text/Ascii.h"
+
+namespace velmora::cli::options {
+
+namespace {
+
+std::optional<std::string> Check(const TRunRequest& request) {
+  const TStudyOptions& study = request.study;
+  if ((study.train_labels || study.test_labels) && !study.set) {
+    return study.train_labels ? "--train-labels needs --set" : "--test-labels needs --set";
+  }
+  if (study.set && request.report.train_file) {
+    return "--train and --set both give a training set: the set column's training rows are the training set";
+  }
+  if (study.set && !request.input.table.expr) return "--set needs --expr and --calc";
+  if (study.set && study.set == request.input.table.expr) return "--set and --expr name the same column";
+  if (study.set) {
+    for (const std::string& file : request.files) {
+      if (FormatOf(request, file) == TInputFormat::Pairs) {
+        return "--set needs a table, but '" + file + "' is read in the pairs format";
+      }
+    }
+  }
+  if (study.table_file && !EndsWithIgnoringCase(*study.table_file, ".csv") &&
+      !EndsWithIgnoringCase(*study.table_file, ".tsv")) {
+    return "--table writes CSV or TSV: its FILE must end in .csv or .tsv";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> StoreLabels(const char* option, const char* value,
+                                       std::optional<std::vector<std::string>>& target) {
+  target = LabelList(value);
+  if (!target->empty()) return std::nullopt;
+  return "invalid " + std::string(option) + " value '" + value + "' (comma-separated labels)";
+}
+
+constexpr TOptionRow kRows[] = {
+    {.name = "set",
+     .argument = "COL",
+     .help = "the column labelling each row's set: training rows (train,\n"
+             "training, tr, calibration, cal) form one set, each test label\n"
+             "(test, testing, ts, external, ext, prediction, pred, validation,\n"
+             "val) a set of its own; case and blanks do not matter",
+     .help_place = {THelpSection::Tables, 70},
+     .usage_place = {TUsageLine::Tables, 70, "[--set COL]"},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       parsed.request.study.set = ColumnRefFromText(value);
+       if (parsed.request.study.set) return std::nullopt;
+       return "invalid --set value '" + std::string(value) + "' (a header name, or a column number from 1)";
+     }},
+    {.name = "train-labels",
+     .argument = "L,...",
+     .help = "the labels of the training rows instead of the list above",
+     .help_place = {THelpSection::Tables, 80},
+     .usage_place = {TUsageLine::Tables, 80, "[--train-labels L,...]"},
+     .store =
+         [](TParsed& parsed, const char* value) {
+           return StoreLabels("--train-labels", value, parsed.request.study.train_labels);
+         }},
+    {.name = "test-labels",
+     .argument = "L,...",
+     .help = "the labels of the test rows instead of the list above",
+     .help_place = {THelpSection::Tables, 90},
+     .usage_place = {TUsageLine::Tables, 90, "[--test-labels L,...]"},
+     .store = [](TParsed& parsed,
+                 const char* value) { return StoreLabels("--test-labels", value, parsed.request.study.test_labels); }},
+    {.name = "table",
+     .argument = "FILE",
+     .help = "also write the results in long form (file, model, set, value_name,\n"
+             "value, lower, upper), CSV or TSV by the extension of FILE",
+     .help_place = {THelpSection::Tables, 100},
+     .usage_place = {TUsageLine::Tables, 100, "[--table FILE]"},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       parsed.request.study.table_file = value;
+       return std::nullopt;
+     }},
+};
+
+}  // namespace
+
+TFeature StudyFeature() { return {kRows, Check}; }
+
+}  // namespace velmora::cli::options
