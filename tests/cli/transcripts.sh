@@ -37,6 +37,10 @@ run_case scale /dev/null scale.txt
 run_case four /dev/null four.txt
 run_case pairs1500 /dev/null pairs1500.txt
 run_case default_file /dev/null
+# Values near 1e-161, where the window's rule loses the digits of CCC and rm2
+# (it gives 0.9792 and 0.9219): the texts show the exact values
+# (tests/core/derive_checked_stats.py).
+run_case tiny /dev/null tiny.txt
 # Each kind of failure: the texts shown so far stay, the message goes to stderr.
 run_case bad_value /dev/null bad_value.txt
 run_case bad_count /dev/null bad_count.txt

@@ -39,6 +39,9 @@ SETS = [
     ("six pairs", *scaled(SIX, 0)),
     ("six pairs times 2^-533 (near 3.6e-161)", *scaled(SIX, -533)),
     ("six pairs times 2^-540 (near 2.8e-163)", *scaled(SIX, -540)),
+    # tests/cli/fixtures/tiny.txt: the six pairs as texts times 1e-161.
+    ("six pairs read as 1.13e-161 and so on",
+     [float(f"{a}e-161") for a, _ in SIX], [float(f"{b}e-161") for _, b in SIX]),
 ]
 
 
