@@ -8,6 +8,8 @@
 #include "OutputTargets.h"
 #include "ReadInput.h"
 #include "RunRecord.h"
+#include "StudyRun.h"
+#include "io/ReplaceFile.h"
 #include "numeric/Failure.h"
 #include "outputs/FigureOutput.h"
 #include "outputs/JsonLine.h"
@@ -16,6 +18,7 @@
 #include "outputs/SaveAs.h"
 #include "outputs/SaveAsExact.h"
 #include "outputs/Texts.h"
+#include "outputs/TidyTable.h"
 #include "report/Report.h"
 #include "text/RegionalSeparator.h"
 
@@ -85,12 +88,6 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     diagnostics.RefuseRequest(*clash);
     return diagnostics.ExitStatus();
   }
-  // The reading of study tables is not joined to the run yet: refused rather
-  // than ignored.
-  if (request.study.Asked() || request.study.table_file) {
-    diagnostics.RefuseRequest("--set, several --calc models and --table are not available in this build");
-    return diagnostics.ExitStatus();
-  }
   std::optional<std::vector<double>> training;
   if (request.report.train_file) {
     // A training set is observed values alone: its calc column is not read.
@@ -107,12 +104,22 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     }
     training = std::move(read.expr);
   }
+  const TStudyTableRequest study_table{request.study.calc, request.study.set};
+  std::string tidy;  // the long-form rows of every file
   for (std::size_t i = 0; i < request.files.size(); ++i) {
     const std::string& file = request.files[i];
     PrintHeader(request, i, out);
-    // Only the JSON line prints the exact values of the statistics.
-    const TRunRecord record = AnalyseInput(file, FormatOf(request, file), request.input.table, request.input.max_pairs,
-                                           request.outputs.json ? TNumbers::WindowAndExact : TNumbers::Window);
+    // Only the JSON line and the long-form table print the exact values of
+    // the statistics.
+    const TInputFormat format = FormatOf(request, file);
+    const TRunRecord record =
+        AnalyseInput(file, format, request.input.table, request.input.max_pairs,
+                     request.outputs.json || request.study.table_file ? TNumbers::WindowAndExact : TNumbers::Window,
+                     request.study.Asked() && format != TInputFormat::Pairs ? &study_table : nullptr);
+    if (record.input.study) {
+      WriteStudy(record, request, out, diagnostics, tidy);
+      continue;
+    }
     PrintRun(record, request, out, diagnostics);
     if (record.input.held) {
       diagnostics.Note(file, "the file announces " + Counted(*record.input.count, "pair") + " but holds " +
@@ -135,6 +142,15 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     }
     std::fflush(out);
     WriteFiles(record, request, diagnostics);
+    if (request.study.table_file) {
+      tidy += OrdinaryTidyRows(record, training, request.report.enabled, TidyDelimiter(*request.study.table_file));
+    }
+  }
+  if (request.study.table_file) {
+    const std::string& table = *request.study.table_file;
+    if (const int error = ReplaceFile(table, TidyHeader(TidyDelimiter(table)) + tidy); error != 0) {
+      diagnostics.Fail(table, SystemErrorText(error));
+    }
   }
   return diagnostics.ExitStatus();
 }

@@ -91,8 +91,8 @@ void ReadToTheEnd(TUtf16Source& decoded, TInputData& data) {
 
 }  // namespace
 
-TInputData ReadInput(const std::string& file, TInputFormat format, const TTableOptions& options,
-                     std::int32_t max_pairs) {
+TInputData ReadInput(const std::string& file, TInputFormat format, const TTableOptions& options, std::int32_t max_pairs,
+                     const TStudyTableRequest* study) {
   TInputData data;
   try {
     TOpenedInput opened = OpenInputFile(file, TInputRule::Companion);
@@ -107,6 +107,13 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TTableO
       if (data.problem) return data;
       ReadPairsInput(decoded, max_pairs, data);
       if (!data.problem) ChoosePairsColumns(options, data);
+    } else if (study) {
+      TStudyTableRead read = ReadStudyTable(decoded, format, options, *study, max_pairs);
+      if (read.error) {
+        data.problem = ProblemText(*read.error);
+      } else {
+        data.study = std::move(read.columns);
+      }
     } else {
       ReadTableInput(decoded, format, options, max_pairs, data);
     }
@@ -128,14 +135,38 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TTableO
 }
 
 TRunRecord AnalyseInput(const std::string& file, TInputFormat format, const TTableOptions& options,
-                        std::int32_t max_pairs, TNumbers numbers) {
+                        std::int32_t max_pairs, TNumbers numbers, const TStudyTableRequest* study) {
   TRunRecord record;
   record.file = file;
   record.format = format;
-  record.input = ReadInput(file, format, options, max_pairs);
+  record.input = ReadInput(file, format, options, max_pairs, study);
   if (!record.input.loaded) {
     record.problem = record.input.problem;
     return record;
+  }
+  if (record.input.study) {
+    // A study of one model without a set column is an ordinary run.
+    TStudyColumns& columns = *record.input.study;
+    if (columns.models.size() > 1 || columns.set_column) return record;
+    TInputData& data = record.input;
+    data.skipped = 0;
+    for (std::size_t row = 0; row < columns.expr.size(); ++row) {
+      if (IsMissing(columns.expr[row]) || IsMissing(columns.models[0][row])) {
+        ++*data.skipped;
+        continue;
+      }
+      data.expr.push_back(columns.expr[row]);
+      data.calc.push_back(columns.models[0][row]);
+    }
+    data.count = static_cast<std::int32_t>(data.expr.size());
+    data.expr_column = columns.expr_name;
+    if (options.header) data.calc_column = columns.model_names[0];
+    data.study.reset();
+    if (data.expr.empty() && *data.skipped > 0) {
+      record.problem = ErrorBoxText("no rows with both an expr and a calc value.");
+      data.loaded = false;
+      return record;
+    }
   }
   try {
     record.agreement = Analyse(record.input.expr, record.input.calc, numbers);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/Agreement.h"
+#include "data/StudyColumns.h"
 #include "data/TableFormat.h"
 
 namespace velmora::cli {
@@ -29,6 +30,8 @@ struct TInputData {
   // The pairs a pairs file holds, when fewer than its count announces (the
   // rest read as (0, 0)).
   std::optional<std::int64_t> held;
+  // A study table's columns, when it was read as one.
+  std::optional<TStudyColumns> study;
   // Why reading stopped: the text after "FILE: ", in the system's words for
   // an input that cannot be opened or read.
   std::optional<std::string> problem;

@@ -113,6 +113,11 @@ std::string JsonLine(const TRunValues& values) {
   object.Member("file", StringText(values.file));
   // A name the text above cannot carry exactly: its bytes, to find the file.
   if (!IsUtf8(values.file)) object.Member("file_bytes", HexText(values.file));
+  if (values.model) {
+    object.Member("model", values.model);
+    object.Member("set", values.set);
+    object.Member("role", values.role);
+  }
   object.Member("format", StringText(values.format));
   object.Member("expr_column", values.expr_column);
   object.Member("calc_column", values.calc_column);

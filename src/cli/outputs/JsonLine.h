@@ -13,6 +13,10 @@ namespace velmora::cli {
 // The values of one run; a value whose stage did not run is empty.
 struct TRunValues {
   std::string file;
+  // A study table's model (the calc column's name), its set and the set's
+  // role ("training", "test"); the set and role null without a set column.
+  // None of the three for an ordinary run.
+  std::optional<std::string> model, set, role;
   std::string format = "pairs";
   std::optional<std::string> expr_column, calc_column;  // a table's header names
   std::optional<std::int32_t> n;

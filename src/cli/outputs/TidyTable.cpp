@@ -1,6 +1,7 @@
 #include "outputs/TidyTable.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "outputs/JsonLine.h"
@@ -60,6 +61,8 @@ std::string TidyRows(const std::string& file, const TStudy& study, char delimite
     const std::vector<TReportEntry> entries = ReportEntries(*cell.report);
     for (std::size_t e = 1; e < entries.size(); ++e) {  // n is above
       const TReportEntry& entry = entries[e];
+      // r2 and ccc are above, the same exact values.
+      if (entry.name == std::string_view("r2") || entry.name == std::string_view("ccc")) continue;
       if (const auto* count = std::get_if<std::int64_t>(&entry.value)) {
         row(entry.name, std::to_string(*count));
       } else if (const auto* number = std::get_if<double>(&entry.value)) {

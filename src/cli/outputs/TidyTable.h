@@ -13,7 +13,7 @@ namespace velmora::cli {
 std::string TidyHeader(char delimiter);
 
 // The rows of one file's study: n, the exact statistics (with the JSON's
-// names), with reports every report value and each criterion as
+// names), with reports every other report value and each criterion as
 // criterion_NAME (pass, fail or n/a). Numbers in their shortest text that
 // reads back to the same double, with a full stop; an undefined value empty;
 // lower and upper empty. Fields holding the delimiter, a quote or a line end

@@ -16,6 +16,7 @@
 #include "data/NumberSyntax.h"
 #include "data/PairsReader.h"
 #include "numeric/Failure.h"
+#include "sets/Models.h"
 #include "text/Ascii.h"
 #include "text/TerminalSafe.h"
 
@@ -160,8 +161,10 @@ struct TCell {
 // known whenever libcsv reports a field or the end of a record.
 class TTableParse {
  public:
-  TTableParse(TInputFormat format, const TTableOptions& options, std::int32_t max_pairs)
+  TTableParse(TInputFormat format, const TTableOptions& options, std::int32_t max_pairs,
+              const TStudyTableRequest* study = nullptr)
       : options_(options),
+        study_(study),
         delimiter_(DelimiterOf(format, options)),
         max_pairs_(max_pairs),
         missing_words_(MissingWords(options)) {
@@ -173,6 +176,9 @@ class TTableParse {
     reading_header_ = options_.header;
     if (delimiter_ == '"' || delimiter_ == '\r' || delimiter_ == '\n') {
       Stop("the delimiter cannot be a quote or a line end.");
+    } else if (!options_.header && study_) {
+      expr_index_ = ColumnIndexByNumber(options_.expr, 1);
+      if (!error_) ResolveStudyColumns();
     } else if (!options_.header) {
       expr_index_ = ColumnIndexByNumber(options_.expr, 1);
       if (options_.calc_needed) calc_index_ = ColumnIndexByNumber(options_.calc, 2);
@@ -217,6 +223,7 @@ class TTableParse {
   std::optional<std::string> CalcName() const { return NameOf(calc_index_); }
   TGrowingColumn& Expr() { return expr_; }
   TGrowingColumn& Calc() { return calc_; }
+  TStudyColumns& Study() { return study_columns_; }
 
  private:
   static void OnField(void* bytes, std::size_t length, void* self) {
@@ -343,6 +350,7 @@ class TTableParse {
     } else {
       if (field_index_ == expr_index_) Classify(text, expr_cell_);
       if (field_index_ == calc_index_) Classify(text, calc_cell_);
+      if (study_) StudyField(text);
       if (!IsWholeNumber(text)) only_whole_numbers_ = false;
     }
     ++field_index_;
@@ -371,6 +379,7 @@ class TTableParse {
       Stop("the table has " + std::to_string(fields) + " columns; choose two with --expr and --calc (by number).");
       return;
     }
+    if (study_) return StudyRecord(line, fields, only_whole_numbers);
     if (!CheckCell(expr_cell_, expr_index_, fields, line)) return;
     if (options_.calc_needed && !CheckCell(calc_cell_, calc_index_, fields, line)) return;
     if (fields != width_) return StopAtWidth(line, fields, only_whole_numbers);
@@ -510,6 +519,11 @@ class TTableParse {
   }
 
   void ResolveColumns() {
+    if (study_) {
+      expr_index_ = ColumnIndex(*options_.expr);
+      if (!error_) ResolveStudyColumns();
+      return;
+    }
     if (!options_.expr && names_.size() > 2) {
       Stop("the table has " + std::to_string(names_.size()) +
            " columns; choose two with --expr and --calc. The columns are: " + ColumnList() + ".");
@@ -537,7 +551,82 @@ class TTableParse {
     return static_cast<std::size_t>(first - names_.begin());
   }
 
+  // A study table: the set column and the models, found once the header
+  // (or, without one, the options) names them.
+  void ResolveStudyColumns() {
+    if (study_->set) {
+      set_index_ = options_.header ? ColumnIndex(*study_->set) : ColumnIndexByNumber(study_->set, 0);
+      if (error_) return;
+      if (set_index_ == expr_index_) return Stop("--set and --expr name the same column.");
+      study_columns_.set_column = options_.header ? names_[set_index_] : std::to_string(set_index_ + 1);
+    }
+    std::vector<std::size_t> excluded{expr_index_};
+    if (set_index_ != kNoColumn) excluded.push_back(set_index_);
+    if (options_.header) {
+      TModelColumns models = ResolveModels(names_, study_->calc, excluded);
+      if (models.problem) return Stop(*models.problem + ".");
+      model_index_ = std::move(models.columns);
+    } else {
+      for (const std::string& value : study_->calc) {
+        const std::optional<TColumnRef> ref = ColumnRefFromText(value);
+        if (!ref || ref->number == 0) {
+          return Stop("a table without a header has no column \"" + TerminalSafe(value) +
+                      "\"; name the columns by number.");
+        }
+        const auto index = static_cast<std::size_t>(ref->number - 1);
+        if (std::find(excluded.begin(), excluded.end(), index) != excluded.end() ||
+            std::find(model_index_.begin(), model_index_.end(), index) != model_index_.end()) {
+          return Stop("column " + std::to_string(ref->number) + " is named twice.");
+        }
+        model_index_.push_back(index);
+      }
+    }
+    if (options_.header) study_columns_.expr_name = names_[expr_index_];
+    for (const std::size_t index : model_index_) {
+      study_columns_.model_names.push_back(options_.header ? names_[index] : std::to_string(index + 1));
+      if (index >= slot_of_field_.size()) slot_of_field_.resize(index + 1, -1);
+      slot_of_field_[index] = static_cast<int>(study_columns_.models.size());
+      study_columns_.models.emplace_back();
+    }
+    model_cells_.resize(model_index_.size());
+  }
+
+  void StudyField(std::string_view text) {
+    if (field_index_ < slot_of_field_.size() && slot_of_field_[field_index_] >= 0) {
+      Classify(text, model_cells_[static_cast<std::size_t>(slot_of_field_[field_index_])]);
+    }
+    if (field_index_ == set_index_) set_text_.assign(text);
+  }
+
+  void StudyRecord(std::int64_t line, std::size_t fields, bool only_whole_numbers) {
+    if (!CheckCell(expr_cell_, expr_index_, fields, line)) return;
+    for (std::size_t k = 0; k < model_cells_.size(); ++k) {
+      if (!CheckCell(model_cells_[k], model_index_[k], fields, line)) return;
+    }
+    if (set_index_ != kNoColumn && !CheckCell(TCell{}, set_index_, fields, line)) return;
+    if (fields != width_) return StopAtWidth(line, fields, only_whole_numbers);
+    const auto value = [](const TCell& cell) {
+      return cell.kind == TCellKind::Number ? cell.value : std::numeric_limits<double>::quiet_NaN();
+    };
+    if (kept_ < max_pairs_) {
+      study_columns_.expr.push_back(value(expr_cell_));
+      for (std::size_t k = 0; k < model_cells_.size(); ++k) study_columns_.models[k].push_back(value(model_cells_[k]));
+      if (set_index_ != kNoColumn) study_columns_.labels.push_back(set_text_);
+      study_columns_.lines.push_back(line);
+    }
+    ++kept_;
+    expr_cell_.kind = TCellKind::Absent;
+    for (TCell& cell : model_cells_) cell.kind = TCellKind::Absent;
+  }
+
   const TTableOptions& options_;
+  const TStudyTableRequest* study_;
+  std::size_t set_index_ = kNoColumn;
+  std::vector<std::size_t> model_index_;
+  std::vector<int> slot_of_field_;  // the model slot of a field, or −1
+  std::vector<TCell> model_cells_;
+  std::string set_text_;
+  TStudyColumns study_columns_;
   const char delimiter_;
   const std::int32_t max_pairs_;
   const std::vector<std::string> missing_words_;
@@ -589,6 +678,18 @@ TTableRead ReadTable(TByteSource& source, TInputFormat format, const TTableOptio
   read.columns.expr_name = parse.ExprName();
   read.columns.calc_name = parse.CalcName();
   read.columns.skipped = parse.Skipped();
+  return read;
+}
+
+TStudyTableRead ReadStudyTable(TByteSource& source, TInputFormat format, const TTableOptions& options,
+                               const TStudyTableRequest& study, std::int32_t max_pairs) {
+  TTableOptions table = options;
+  table.calc.reset();
+  table.calc_needed = false;
+  TTableParse parse(format, table, max_pairs, &study);
+  TStudyTableRead read;
+  read.error = parse.Run(source);
+  if (!read.error) read.columns = std::move(parse.Study());
   return read;
 }
 

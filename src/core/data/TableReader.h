@@ -10,6 +10,7 @@
 
 #include "data/ByteSource.h"
 #include "data/ReadError.h"
+#include "data/StudyColumns.h"
 #include "data/TableFormat.h"
 
 namespace velmora {
@@ -42,6 +43,26 @@ struct TTableRead {
 // missing-value word are skipped; more than `max_pairs` kept rows is an error
 // once the whole table has been read.
 TTableRead ReadTable(TByteSource& source, TInputFormat format, const TTableOptions& options, std::int32_t max_pairs);
+
+// What a study table's read asks for besides the table options (whose expr
+// column it needs; their calc column is not read): the --calc values, each a
+// header name, a comma-separated list or a pattern (column numbers without a
+// header), and the set column.
+struct TStudyTableRequest {
+  std::vector<std::string> calc;
+  std::optional<TColumnRef> set;
+};
+
+struct TStudyTableRead {
+  TStudyColumns columns;
+  std::optional<TReadError> error;
+};
+
+// Reads a study table of `format` (CSV or TSV): every row, with the same
+// rules for values, rows and messages as ReadTable; a missing value is NaN.
+// More than `max_pairs` rows is an error.
+TStudyTableRead ReadStudyTable(TByteSource& source, TInputFormat format, const TTableOptions& options,
+                               const TStudyTableRequest& study, std::int32_t max_pairs);
 
 // Reads the two columns of `source` in `format`, the pairs format included,
 // without touching the data set, the window or the run's results: for a

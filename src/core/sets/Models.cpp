@@ -89,7 +89,7 @@ std::string HeaderList(const std::vector<std::string>& headers) {
   std::string text;
   for (std::size_t i = 0; i < headers.size(); ++i) {
     if (i > 0) text += ", ";
-    text += TerminalSafe(headers[i]);
+    text += headers[i].empty() ? "\"\"" : TerminalSafe(headers[i]);
   }
   return text;
 }

@@ -3,29 +3,17 @@
 // optionally, a set label per row; each model is analysed on each set, the
 // test sets' reports against the training rows' observed values.
 
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/Analysis.h"
+#include "data/StudyColumns.h"
 #include "report/Report.h"
 #include "sets/Labels.h"
 
 namespace velmora {
-
-// The columns as read, a row per record; a missing value is NaN.
-struct TStudyColumns {
-  std::vector<double> expr;
-  std::vector<std::string> model_names;
-  std::vector<std::vector<double>> models;  // each as long as expr
-  // The set column's name and each row's label, when there is one.
-  std::optional<std::string> set_column;
-  std::vector<std::string> labels;
-};
-
-inline bool IsMissing(double value) { return std::isnan(value); }
 
 // One model on one set.
 struct TStudyCell {

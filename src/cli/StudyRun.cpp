@@ -1,0 +1,121 @@
+#include "StudyRun.h"
+
+#include <map>
+#include <span>
+#include <vector>
+
+#include "numeric/Failure.h"
+#include "outputs/JsonLine.h"
+#include "outputs/ReportText.h"
+#include "outputs/StudyTable.h"
+#include "outputs/TidyTable.h"
+#include "text/Ascii.h"
+
+namespace velmora::cli {
+
+namespace {
+
+std::string Rows(std::int64_t count) {
+  return std::to_string(count) + (count == 1 ? " row" : " rows") + " without a value skipped";
+}
+
+const char* RoleName(TSetRole role) { return role == TSetRole::Training ? "training" : "test"; }
+
+TRunValues CellValues(const TRunRecord& record, const TStudyCell& cell, const std::optional<std::string>& report_json,
+                      bool report) {
+  TRunValues values;
+  values.file = record.file;
+  values.model = cell.model;
+  values.set = cell.set;
+  if (cell.role) values.role = RoleName(*cell.role);
+  values.format = FormatName(record.format);
+  values.expr_column = record.input.study->expr_name;
+  values.calc_column = cell.model;
+  const TAgreement& a = cell.agreement;
+  values.n = a.n;
+  values.skipped = cell.skipped;
+  if (a.n > 0) {
+    values.min_expr = a.expr_range.min, values.max_expr = a.expr_range.max;
+    values.min_calc = a.calc_range.min, values.max_calc = a.calc_range.max;
+  }
+  const TExactValues& e = a.exact;
+  values.r = e.r, values.r2 = e.r2, values.ccc = e.ccc, values.iic = e.iic;
+  values.rm2 = e.rm2, values.rm2_expr_on_calc = e.rm2_expr_on_calc, values.rm2_calc_on_expr = e.rm2_calc_on_expr;
+  values.delta_rm2 = e.delta_rm2;
+  if (const auto& failure = a.Failure()) values.error = ErrorBoxText(failure->message);
+  values.has_report = report;
+  values.report = report_json;
+  return values;
+}
+
+}  // namespace
+
+char TidyDelimiter(const std::string& file) { return EndsWithIgnoringCase(file, ".tsv") ? '\t' : ','; }
+
+void WriteStudy(const TRunRecord& record, const TRunRequest& request, std::FILE* out, TDiagnostics& diagnostics,
+                std::string& tidy) {
+  const TStudyColumns& columns = *record.input.study;
+  TStudyRequest study_request;
+  if (request.study.train_labels) study_request.labels.training = *request.study.train_labels;
+  if (request.study.test_labels) study_request.labels.test = *request.study.test_labels;
+  study_request.report = request.report.enabled;
+  const TStudy study = RunStudy(columns, study_request);
+  if (study.problem) {
+    diagnostics.Fail(record.file, ErrorBoxText(*study.problem));
+    return;
+  }
+  if (request.outputs.json) {
+    for (const TStudyCell& cell : study.cells) {
+      std::optional<std::string> report_json;
+      if (cell.report) report_json = ReportJson(*cell.report);
+      std::fputs(JsonLine(CellValues(record, cell, report_json, request.report.enabled)).c_str(), out);
+      std::fputc('\n', out);
+    }
+  } else {
+    std::fputs(StudyTableText(study, request.separator).c_str(), out);
+  }
+  std::fflush(out);
+  // Skipped rows per model, over its sets.
+  std::vector<std::pair<std::string, std::int64_t>> skipped;
+  for (const TStudyCell& cell : study.cells) {
+    if (skipped.empty() || skipped.back().first != cell.model) skipped.emplace_back(cell.model, 0);
+    skipped.back().second += cell.skipped;
+  }
+  for (const auto& [model, count] : skipped) {
+    if (count != 0) diagnostics.Note(record.file, model + ": " + Rows(count));
+  }
+  for (const TStudyCell& cell : study.cells) {
+    const std::string heading = CellHeading(cell);
+    if (cell.agreement.n == 0) {
+      diagnostics.Fail(record.file, heading + ": no rows with both an expr and a calc value.");
+      continue;
+    }
+    if (const auto& failure = cell.agreement.Failure()) {
+      diagnostics.Fail(record.file, heading + ": " + ErrorBoxText(failure->message));
+    }
+    if (cell.report) {
+      for (const std::string& sentence : UndefinedSentences(*cell.report)) {
+        diagnostics.Note(record.file, heading + ": " + sentence);
+      }
+    }
+  }
+  if (request.study.table_file) tidy += TidyRows(record.file, study, TidyDelimiter(*request.study.table_file));
+}
+
+std::string OrdinaryTidyRows(const TRunRecord& record, const std::optional<std::vector<double>>& training, bool report,
+                             char delimiter) {
+  if (!record.input.loaded || !record.agreement) return "";
+  TStudy study;
+  TStudyCell cell;
+  cell.model = record.input.calc_column.value_or("calc");
+  cell.skipped = record.input.skipped.value_or(0);
+  cell.agreement = *record.agreement;
+  if (report) {
+    cell.report = ExternalValidationReport(record.input.expr, record.input.calc,
+                                           training ? std::optional<std::span<const double>>(*training) : std::nullopt);
+  }
+  study.cells.push_back(std::move(cell));
+  return TidyRows(record.file, study, delimiter);
+}
+
+}  // namespace velmora::cli
