@@ -3,13 +3,48 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace velmora {
 
-TExactSum::TExactSum() : bins_(new unsigned __int128[2 * kSecondBank]) {}
+namespace {
+
+// The bins of sums that ended on this thread, for the next ones: a fresh
+// allocation of that size is mapped anew and faults on every page it
+// touches, which costs more than a small data set's whole sum. The bins
+// need no clearing: a sum sets those it uses.
+constexpr std::size_t kKept = 16;
+thread_local std::vector<std::unique_ptr<unsigned __int128[]>> spare_bins;
+
+std::unique_ptr<unsigned __int128[]> TakeBins(std::size_t count) {
+  if (spare_bins.empty()) return std::unique_ptr<unsigned __int128[]>(new unsigned __int128[count]);
+  std::unique_ptr<unsigned __int128[]> bins = std::move(spare_bins.back());
+  spare_bins.pop_back();
+  return bins;
+}
+
+void GiveBins(std::unique_ptr<unsigned __int128[]> bins) {
+  if (bins && spare_bins.size() < kKept) spare_bins.push_back(std::move(bins));
+}
+
+}  // namespace
+
+TExactSum::TExactSum() : bins_(TakeBins(2 * kSecondBank)) {}
 TExactSum::TExactSum(TExactSum&&) noexcept = default;
-TExactSum& TExactSum::operator=(TExactSum&&) noexcept = default;
-TExactSum::~TExactSum() = default;
+TExactSum& TExactSum::operator=(TExactSum&& other) noexcept {
+  if (this != &other) {
+    GiveBins(std::move(bins_));
+    GiveBins(std::move(carry_));
+    bins_ = std::move(other.bins_);
+    carry_ = std::move(other.carry_);
+    low_ = other.low_, high_ = other.high_, additions_ = other.additions_;
+  }
+  return *this;
+}
+TExactSum::~TExactSum() {
+  GiveBins(std::move(bins_));
+  GiveBins(std::move(carry_));
+}
 
 void TExactSum::Widen(int k) {
   const int from = high_ < low_ ? k : std::min(k, low_), to = high_ < low_ ? k : std::max(k, high_);
@@ -25,7 +60,7 @@ void TExactSum::Widen(int k) {
 
 void TExactSum::Fold() {
   if (!carry_) {
-    carry_.reset(new unsigned __int128[2 * kSecondBank]);
+    carry_ = TakeBins(2 * kSecondBank);
     for (const int bank : {0, kSecondBank})
       std::fill(carry_.get() + bank + 2 * low_, carry_.get() + bank + 2 * high_ + 2, 0);
   }
