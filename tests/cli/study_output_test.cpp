@@ -20,7 +20,7 @@ TStudy Study(bool report) {
   c.model_names = {"pred_A", "pred,B"};
   c.models = {{2, 4, 6, 5, 5}, {2, 4, 6, 1, kMissing}};
   c.set_column = "Set";
-  c.labels = {"test", "test", "test", "train", "train"};
+  for (const char* label : {"test", "test", "test", "train", "train"}) AddLabel(c, label);
   TStudyRequest request;
   request.report = report;
   return RunStudy(c, request);

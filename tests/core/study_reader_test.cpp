@@ -43,7 +43,8 @@ TEST(ReadStudyTable, EveryRowWithNaNForMissingValues) {
     EXPECT_TRUE(std::isnan(c.models[1][0]));
     EXPECT_EQ(c.models[1][2], 7.0);
     EXPECT_EQ(c.set_column, "Set");
-    EXPECT_EQ(c.labels, (std::vector<std::string>{"Training", "Test", "test"}));
+    EXPECT_EQ(c.set_labels, (std::vector<std::string>{"Training", "Test", "test"}));
+    EXPECT_EQ(c.label_of_row, (std::vector<std::uint32_t>{0, 1, 2}));
     // The header is line 1; the quoted field of the last record spans lines 4 and 5.
     EXPECT_EQ(c.lines, (std::vector<std::int64_t>{2, 3, 4}));
   }

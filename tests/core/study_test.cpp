@@ -18,7 +18,7 @@ TStudyColumns Table() {
   c.model_names = {"pred_A", "pred_B"};
   c.models = {{1, 2, 4, 4, 5, 7, 7}, {1, 3, 3, kMissing, 5, 6, 8}};
   c.set_column = "Set";
-  c.labels = {"Training", "train", "TRAINING", "Test", "test", " Test", "Validation"};
+  for (const char* label : {"Training", "train", "TRAINING", "Test", "test", " Test", "Validation"}) AddLabel(c, label);
   return c;
 }
 
@@ -67,7 +67,8 @@ TEST(RunStudy, WithoutASetColumnOneCellPerModelOverAllRows) {
 
 TEST(RunStudy, ALabelOutsideTheListsIsTheStudysProblem) {
   TStudyColumns columns = Table();
-  columns.labels[6] = "holdout";
+  columns.label_of_row.pop_back();
+  AddLabel(columns, "holdout");
   const TStudy study = RunStudy(columns, {});
   ASSERT_TRUE(study.problem);
   EXPECT_TRUE(study.cells.empty());

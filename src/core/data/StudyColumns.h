@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -16,14 +17,19 @@ struct TStudyColumns {
   std::optional<std::string> expr_name;     // none without a header
   std::vector<std::string> model_names;     // the header names, or the column numbers
   std::vector<std::vector<double>> models;  // each as long as expr
-  // The set column's name (its number without a header) and each row's
-  // label, when there is one.
+  // The set column's name (its number without a header), its distinct
+  // labels as written in the order they first appear, and each row's label
+  // as an index into them, when there is one.
   std::optional<std::string> set_column;
-  std::vector<std::string> labels;
+  std::vector<std::string> set_labels;
+  std::vector<std::uint32_t> label_of_row;
   // The line on which each row's record starts.
   std::vector<std::int64_t> lines;
 };
 
 inline bool IsMissing(double value) { return std::isnan(value); }
+
+// Appends a row's label to `columns`.
+void AddLabel(TStudyColumns& columns, std::string_view label);
 
 }  // namespace velmora

@@ -31,18 +31,19 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A column that grows by fixed blocks as rows arrive: no reallocation, so
 // while growing it holds its values once plus at most one block.
-class TGrowingColumn {
+template <class T>
+class TGrowingColumnOf {
  public:
-  void Append(double value) {
+  void Append(T value) {
     if (fill_ == kBlockSize) {
-      blocks_.emplace_back(new double[kBlockSize]);
+      blocks_.emplace_back(new T[kBlockSize]);
       fill_ = 0;
     }
     blocks_.back()[fill_++] = value;
   }
   std::size_t Size() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlockSize + fill_; }
   // Copies the Size() values to `out`, freeing each block once copied.
-  void MoveTo(double* out) {
+  void MoveTo(T* out) {
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
       const std::size_t count = b + 1 == blocks_.size() ? fill_ : kBlockSize;
       std::copy_n(blocks_[b].get(), count, out);
@@ -55,9 +56,17 @@ class TGrowingColumn {
 
  private:
   static constexpr std::size_t kBlockSize = 8192;
-  std::vector<std::unique_ptr<double[]>> blocks_;
+  std::vector<std::unique_ptr<T[]>> blocks_;
   std::size_t fill_ = kBlockSize;
 };
+using TGrowingColumn = TGrowingColumnOf<double>;
+
+template <class T>
+std::vector<T> Taken(TGrowingColumnOf<T>& column) {
+  std::vector<T> values(column.Size());
+  column.MoveTo(values.data());
+  return values;
+}
 
 // libcsv's buffer for one field grows through this, up to the longest field.
 void* LimitedRealloc(void* block, std::size_t size) {
@@ -223,7 +232,13 @@ class TTableParse {
   std::optional<std::string> CalcName() const { return NameOf(calc_index_); }
   TGrowingColumn& Expr() { return expr_; }
   TGrowingColumn& Calc() { return calc_; }
-  TStudyColumns& Study() { return study_columns_; }
+  // The study's columns, moved out once the table is read.
+  TStudyColumns TakeStudy() {
+    study_columns_.expr = Taken(study_expr_);
+    for (std::size_t k = 0; k < study_models_.size(); ++k) study_columns_.models[k] = Taken(study_models_[k]);
+    study_columns_.lines = Taken(study_lines_);
+    return std::move(study_columns_);
+  }
 
  private:
   static void OnField(void* bytes, std::size_t length, void* self) {
@@ -588,6 +603,7 @@ class TTableParse {
       slot_of_field_[index] = static_cast<int>(study_columns_.models.size());
       study_columns_.models.emplace_back();
     }
+    study_models_.resize(model_index_.size());
     model_cells_.resize(model_index_.size());
   }
 
@@ -609,10 +625,10 @@ class TTableParse {
       return cell.kind == TCellKind::Number ? cell.value : std::numeric_limits<double>::quiet_NaN();
     };
     if (kept_ < max_pairs_) {
-      study_columns_.expr.push_back(value(expr_cell_));
-      for (std::size_t k = 0; k < model_cells_.size(); ++k) study_columns_.models[k].push_back(value(model_cells_[k]));
-      if (set_index_ != kNoColumn) study_columns_.labels.push_back(set_text_);
-      study_columns_.lines.push_back(line);
+      study_expr_.Append(value(expr_cell_));
+      for (std::size_t k = 0; k < model_cells_.size(); ++k) study_models_[k].Append(value(model_cells_[k]));
+      if (set_index_ != kNoColumn) AddLabel(study_columns_, set_text_);
+      study_lines_.Append(line);
     }
     ++kept_;
     expr_cell_.kind = TCellKind::Absent;
@@ -627,6 +643,9 @@ class TTableParse {
   std::vector<TCell> model_cells_;
   std::string set_text_;
   TStudyColumns study_columns_;
+  TGrowingColumn study_expr_;
+  std::vector<TGrowingColumn> study_models_;
+  TGrowingColumnOf<std::int64_t> study_lines_;
   const char delimiter_;
   const std::int32_t max_pairs_;
   const std::vector<std::string> missing_words_;
@@ -660,11 +679,7 @@ class TTableParse {
   TGrowingColumn calc_;
 };
 
-std::vector<double> TakeColumn(TGrowingColumn& column) {
-  std::vector<double> values(column.Size());
-  column.MoveTo(values.data());
-  return values;
-}
+std::vector<double> TakeColumn(TGrowingColumn& column) { return Taken(column); }
 
 }  // namespace
 
@@ -689,7 +704,7 @@ TStudyTableRead ReadStudyTable(TByteSource& source, TInputFormat format, const T
   TTableParse parse(format, table, max_pairs, &study);
   TStudyTableRead read;
   read.error = parse.Run(source);
-  if (!read.error) read.columns = std::move(parse.Study());
+  if (!read.error) read.columns = parse.TakeStudy();
   return read;
 }
 

@@ -1,7 +1,6 @@
 #include "sets/Labels.h"
 
 #include <algorithm>
-#include <map>
 
 #include "text/Ascii.h"
 #include "text/TerminalSafe.h"
@@ -31,21 +30,27 @@ bool Holds(const std::vector<std::string>& list, const std::string& label) {
 std::string Rows(std::int64_t count) { return std::to_string(count) + (count == 1 ? " row" : " rows"); }
 
 // "column Set holds "Training" (90 rows), "Tst" (30 rows)": each label as
-// written first, in the order of first appearance.
-std::string Holdings(const std::vector<std::string>& labels, std::string_view column) {
-  std::vector<std::string> order;
-  std::map<std::string, std::pair<std::string, std::int64_t>> seen;  // folded → (first spelling, count)
-  for (const std::string& label : labels) {
-    const std::string folded = FoldLabel(label);
-    auto [it, fresh] = seen.try_emplace(folded, label, 0);
-    if (fresh) order.push_back(folded);
-    ++it->second.second;
+// first written, in the order of first appearance, folded labels together.
+std::string Holdings(const std::vector<std::string>& labels, const std::vector<std::uint32_t>& label_of_row,
+                     std::string_view column) {
+  std::vector<std::int64_t> rows(labels.size(), 0);
+  for (const std::uint32_t index : label_of_row) ++rows[index];
+  std::vector<std::pair<std::string, std::int64_t>> folded;  // in order of first appearance
+  std::vector<std::string> spelling;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const std::string key = FoldLabel(labels[i]);
+    auto it = std::find_if(folded.begin(), folded.end(), [&](const auto& f) { return f.first == key; });
+    if (it == folded.end()) {
+      folded.emplace_back(key, 0);
+      spelling.push_back(labels[i]);
+      it = folded.end() - 1;
+    }
+    it->second += rows[i];
   }
   std::string text = "column " + TerminalSafe(column) + " holds ";
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    const auto& [spelling, count] = seen.at(order[i]);
+  for (std::size_t i = 0; i < folded.size(); ++i) {
     if (i > 0) text += ", ";
-    text += "\"" + TerminalSafe(spelling) + "\" (" + Rows(count) + ")";
+    text += "\"" + TerminalSafe(spelling[i]) + "\" (" + Rows(folded[i].second) + ")";
   }
   return text;
 }
@@ -53,6 +58,18 @@ std::string Holdings(const std::vector<std::string>& labels, std::string_view co
 }  // namespace
 
 TSetSplit SplitIntoSets(const std::vector<std::string>& labels, const TLabelLists& lists, std::string_view column) {
+  std::vector<std::string> distinct;
+  std::vector<std::uint32_t> label_of_row;
+  for (const std::string& label : labels) {
+    const auto at = std::find(distinct.begin(), distinct.end(), label);
+    label_of_row.push_back(static_cast<std::uint32_t>(at - distinct.begin()));
+    if (at == distinct.end()) distinct.push_back(label);
+  }
+  return SplitIntoSets(distinct, label_of_row, lists, column);
+}
+
+TSetSplit SplitIntoSets(const std::vector<std::string>& labels, const std::vector<std::uint32_t>& label_of_row,
+                        const TLabelLists& lists, std::string_view column) {
   TSetSplit split;
   for (const std::string& label : lists.training) {
     if (Holds(lists.test, label)) {
@@ -60,25 +77,27 @@ TSetSplit SplitIntoSets(const std::vector<std::string>& labels, const TLabelList
       return split;
     }
   }
-  TDataSet training{"training", TSetRole::Training, {}};
-  std::vector<TDataSet> tests;
+  // Each distinct label's set: 0 for training, 1 + k for the k-th test set.
+  std::vector<TDataSet> sets{{"training", TSetRole::Training, {}}};
+  std::vector<std::size_t> set_of_label(labels.size());
   for (std::size_t i = 0; i < labels.size(); ++i) {
     const std::string folded = FoldLabel(labels[i]);
-    const auto row = static_cast<std::int64_t>(i);
     if (Holds(lists.training, folded)) {
-      training.rows.push_back(row);
+      set_of_label[i] = 0;
     } else if (Holds(lists.test, folded)) {
-      auto set = std::find_if(tests.begin(), tests.end(), [&](const TDataSet& s) { return s.name == folded; });
-      if (set == tests.end()) set = tests.insert(tests.end(), TDataSet{folded, TSetRole::Test, {}});
-      set->rows.push_back(row);
+      auto set = std::find_if(sets.begin() + 1, sets.end(), [&](const TDataSet& s) { return s.name == folded; });
+      if (set == sets.end()) set = sets.insert(sets.end(), TDataSet{folded, TSetRole::Test, {}});
+      set_of_label[i] = static_cast<std::size_t>(set - sets.begin());
     } else {
-      split.problem = Holdings(labels, column) + "; \"" + TerminalSafe(labels[i]) +
+      split.problem = Holdings(labels, label_of_row, column) + "; \"" + TerminalSafe(labels[i]) +
                       "\" is neither a training nor a test label (see --train-labels and --test-labels)";
       return split;
     }
   }
-  split.sets.push_back(std::move(training));
-  for (TDataSet& set : tests) split.sets.push_back(std::move(set));
+  for (std::size_t row = 0; row < label_of_row.size(); ++row) {
+    sets[set_of_label[label_of_row[row]]].rows.push_back(static_cast<std::int64_t>(row));
+  }
+  split.sets = std::move(sets);
   return split;
 }
 

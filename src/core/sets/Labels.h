@@ -44,5 +44,8 @@ struct TSetSplit {
 // `column` names the set column in the problem's text ("column Set holds
 // \"Training\" (90 rows), \"Tst\" (30 rows); \"Tst\" is neither ...").
 TSetSplit SplitIntoSets(const std::vector<std::string>& labels, const TLabelLists& lists, std::string_view column);
+// The same of rows given as indices into `labels`, their distinct texts.
+TSetSplit SplitIntoSets(const std::vector<std::string>& labels, const std::vector<std::uint32_t>& label_of_row,
+                        const TLabelLists& lists, std::string_view column);
 
 }  // namespace velmora

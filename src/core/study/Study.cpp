@@ -9,7 +9,7 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
   const auto rows = static_cast<std::int64_t>(columns.expr.size());
   std::vector<TDataSet> sets;
   if (columns.set_column) {
-    TSetSplit split = SplitIntoSets(columns.labels, request.labels, *columns.set_column);
+    TSetSplit split = SplitIntoSets(columns.set_labels, columns.label_of_row, request.labels, *columns.set_column);
     if (split.problem) {
       study.problem = std::move(split.problem);
       return study;
@@ -35,6 +35,9 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
       TStudyCell cell;
       cell.model = columns.model_names[m];
       if (columns.set_column) cell.set = set.name, cell.role = set.role;
+      cell.expr.reserve(set.rows.size());
+      cell.calc.reserve(set.rows.size());
+      cell.rows.reserve(set.rows.size());
       for (const std::int64_t row : set.rows) {
         if (IsMissing(columns.expr[row]) || IsMissing(model[row])) {
           ++cell.skipped;
