@@ -42,12 +42,12 @@ class TGrowingColumnOf {
     blocks_.back()[fill_++] = value;
   }
   std::size_t Size() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlockSize + fill_; }
-  // Copies the Size() values to `out`, freeing each block once copied.
-  void MoveTo(T* out) {
+  // Appends the Size() values to `out`, freeing each block once copied.
+  void MoveTo(std::vector<T>& out) {
+    out.reserve(out.size() + Size());
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
       const std::size_t count = b + 1 == blocks_.size() ? fill_ : kBlockSize;
-      std::copy_n(blocks_[b].get(), count, out);
-      out += count;
+      out.insert(out.end(), blocks_[b].get(), blocks_[b].get() + count);
       blocks_[b].reset();
     }
     blocks_.clear();
@@ -63,8 +63,8 @@ using TGrowingColumn = TGrowingColumnOf<double>;
 
 template <class T>
 std::vector<T> Taken(TGrowingColumnOf<T>& column) {
-  std::vector<T> values(column.Size());
-  column.MoveTo(values.data());
+  std::vector<T> values;
+  column.MoveTo(values);
   return values;
 }
 

@@ -1,5 +1,6 @@
 #include "study/Study.h"
 
+#include <algorithm>
 #include <span>
 
 namespace velmora {
@@ -29,29 +30,35 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
       if (!IsMissing(columns.expr[row])) training->push_back(columns.expr[row]);
     }
   }
+  // The pairs of one cell at a time, in buffers that every cell reuses.
+  std::vector<double> expr, calc;
+  std::size_t largest = 0;
+  for (const TDataSet& set : sets) largest = std::max(largest, set.rows.size());
+  expr.reserve(largest);
+  calc.reserve(largest);
   for (std::size_t m = 0; m < columns.models.size(); ++m) {
     const std::vector<double>& model = columns.models[m];
     for (const TDataSet& set : sets) {
       TStudyCell cell;
       cell.model = columns.model_names[m];
       if (columns.set_column) cell.set = set.name, cell.role = set.role;
-      cell.expr.reserve(set.rows.size());
-      cell.calc.reserve(set.rows.size());
-      cell.rows.reserve(set.rows.size());
+      expr.clear();
+      calc.clear();
+      if (request.report) cell.rows.reserve(set.rows.size());
       for (const std::int64_t row : set.rows) {
         if (IsMissing(columns.expr[row]) || IsMissing(model[row])) {
           ++cell.skipped;
           continue;
         }
-        cell.expr.push_back(columns.expr[row]);
-        cell.calc.push_back(model[row]);
-        cell.rows.push_back(row);
+        expr.push_back(columns.expr[row]);
+        calc.push_back(model[row]);
+        if (request.report) cell.rows.push_back(row);
       }
-      cell.agreement = Analyse(cell.expr, cell.calc, request.numbers);
+      cell.agreement = Analyse(expr, calc, request.numbers);
       if (request.report) {
         const bool against_training = training && set.role == TSetRole::Test;
         cell.report = ExternalValidationReport(
-            cell.expr, cell.calc, against_training ? std::optional<std::span<const double>>(*training) : std::nullopt);
+            expr, calc, against_training ? std::optional<std::span<const double>>(*training) : std::nullopt);
       }
       study.cells.push_back(std::move(cell));
     }

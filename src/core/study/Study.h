@@ -22,9 +22,8 @@ struct TStudyCell {
   std::optional<std::string> set;
   std::optional<TSetRole> role;
   std::int64_t skipped = 0;  // the set's rows without this model's or the expr value
-  // The pairs analysed (the set's rows with both values, in row order) and
-  // their rows (0-based record indices).
-  std::vector<double> expr, calc;
+  // With reports, the rows of the pairs analysed (the set's rows with both
+  // values, as 0-based record indices, in order).
   std::vector<std::int64_t> rows;
   TAgreement agreement;
   std::optional<TReport> report;
