@@ -40,6 +40,18 @@ TEST(StudyTable, AColumnPerModelAndSetARowPerValue) {
       "error   Invalid floating point operation.                 Invalid floating point operation.\n");
 }
 
+TEST(StudyTable, ASetWithoutRowsSaysSo) {
+  TStudyColumns c;
+  c.expr = {1, 2, 3};
+  c.model_names = {"m"};
+  c.models = {{2, 4, 6}};
+  c.set_column = "Set";
+  for (const char* label : {"test", "test", "test"}) AddLabel(c, label);
+  const std::string text = StudyTableText(RunStudy(c, {}), '.');
+  // The training set holds no row: its column says so.
+  EXPECT_NE(text.find("\nerror        no rows\n"), std::string::npos) << text;
+}
+
 TEST(StudyTable, WithReportsEveryValueAndCriterion) {
   const std::string text = StudyTableText(Study(true), '.');
   EXPECT_NE(text.find("\nq2_f1 "), std::string::npos) << text;

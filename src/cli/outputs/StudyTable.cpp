@@ -75,6 +75,7 @@ std::string StudyTableText(const TStudy& study, char separator) {
                                       [](const TStudyCell& c) { return c.agreement.Failure().has_value(); });
   if (any_failed) {
     row("error", [](const TStudyCell& c) {
+      if (c.agreement.n == 0) return std::string("no rows");
       const auto& failure = c.agreement.Failure();
       return failure ? TerminalSafe(ErrorBoxText(failure->message)) : std::string();
     });

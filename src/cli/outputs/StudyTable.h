@@ -10,7 +10,8 @@ namespace velmora::cli {
 
 // The rows: n, R2, CCC, IIC, <Rm^2> (exact values, 4 decimals in the
 // separator), then with reports every report value and each criterion; a
-// row "error" where a cell's analysis failed, holding its message.
+// row "error" where a cell's analysis failed, holding its message ("no rows"
+// for a set without a pair of this model).
 std::string StudyTableText(const TStudy& study, char separator);
 
 // A cell's column heading: "pred_RF / test", or the model alone.
