@@ -50,9 +50,11 @@ std::string WriteReport(const TRunRecord& record, const std::optional<std::vecto
   const TReport report =
       ExternalValidationReport(record.input.expr, record.input.calc,
                                training ? std::optional<std::span<const double>>(*training) : std::nullopt);
-  if (!request.outputs.json) std::fputs(ReportText(report, request.separator).c_str(), out);
+  const TLargestErrorPlace place =
+      LargestErrorPlace(report, record.input.lines, request.input.table.id.has_value(), record.input.ids);
+  if (!request.outputs.json) std::fputs(ReportText(report, place, request.separator).c_str(), out);
   for (const std::string& sentence : UndefinedSentences(report)) diagnostics.Note(record.file, sentence);
-  return ReportJson(report);
+  return ReportJson(report, place);
 }
 
 void PrintHeader(const TRunRequest& request, std::size_t index, std::FILE* out) {
@@ -93,6 +95,7 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     // A training set is observed values alone: its calc column is not read.
     TTableOptions table = request.input.table;
     table.calc_needed = false;
+    table.id.reset();
     TInputData read = ReadInput(*request.report.train_file, FormatOf(request, *request.report.train_file), table,
                                 request.input.max_pairs);
     if (!read.loaded) {
@@ -110,10 +113,13 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     const std::string& file = request.files[i];
     PrintHeader(request, i, out);
     // Only the JSON line and the long-form table print the exact values of
-    // the statistics.
+    // the statistics. The report gives the line of its largest error: the
+    // reader keeps each pair's line only then.
     const TInputFormat format = FormatOf(request, file);
+    TTableOptions table = request.input.table;
+    table.keep_lines = request.report.enabled;
     const TRunRecord record =
-        AnalyseInput(file, format, request.input.table, request.input.max_pairs,
+        AnalyseInput(file, format, table, request.input.max_pairs,
                      request.outputs.json || request.study.table_file ? TNumbers::WindowAndExact : TNumbers::Window,
                      request.study.Asked() && format != TInputFormat::Pairs ? &study_table : nullptr);
     if (record.input.study) {

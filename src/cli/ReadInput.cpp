@@ -26,6 +26,7 @@ std::string ProblemText(const TReadError& error) {
 // Why --expr and --calc cannot choose a pairs file's columns: they name
 // them by number, 1 or 2.
 std::optional<std::string> PairsColumnsProblem(const TTableOptions& options) {
+  if (options.id) return std::string("--id names an identifier column, but a pairs file holds only its two values.");
   for (const auto& [option, ref] : {std::pair{"--expr", options.expr}, std::pair{"--calc", options.calc}}) {
     if (!ref) continue;
     if (ref->number == 0) {
@@ -49,8 +50,8 @@ void ChoosePairsColumns(const TTableOptions& options, TInputData& data) {
   data.calc = std::move(columns[calc]);
 }
 
-void ReadPairsInput(TByteSource& source, std::int32_t max_pairs, TInputData& data) {
-  const TPairsRead read = ReadPairs(source, max_pairs, data.expr, data.calc);
+void ReadPairsInput(TByteSource& source, std::int32_t max_pairs, bool keep_lines, TInputData& data) {
+  const TPairsRead read = ReadPairs(source, max_pairs, data.expr, data.calc, keep_lines ? &data.lines : nullptr);
   data.count = read.count;
   if (read.error) {
     data.problem = ProblemText(*read.error);
@@ -76,6 +77,8 @@ void ReadTableInput(TByteSource& source, TInputFormat format, const TTableOption
   data.expr_column = std::move(columns.expr_name);
   data.calc_column = std::move(columns.calc_name);
   data.skipped = columns.skipped;
+  data.lines = std::move(columns.lines);
+  data.ids = std::move(columns.ids);
 }
 
 // The rest of a UTF-16 input after its reader stopped (a pairs file may end
@@ -105,7 +108,7 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TTableO
     if (format == TInputFormat::Pairs) {
       data.problem = PairsColumnsProblem(options);
       if (data.problem) return data;
-      ReadPairsInput(decoded, max_pairs, data);
+      ReadPairsInput(decoded, max_pairs, options.keep_lines, data);
       if (!data.problem) ChoosePairsColumns(options, data);
     } else if (study) {
       TStudyTableRead read = ReadStudyTable(decoded, format, options, *study, max_pairs);

@@ -32,6 +32,10 @@ struct TInputData {
   std::optional<std::int64_t> held;
   // A study table's columns, when it was read as one.
   std::optional<TStudyColumns> study;
+  // With the report, for each pair the line on which its record starts (0
+  // for a pair a pairs file does not hold); with --id, each pair's id text.
+  std::vector<std::int64_t> lines;
+  std::vector<std::string> ids;
   // Why reading stopped: the text after "FILE: ", in the system's words for
   // an input that cannot be opened or read.
   std::optional<std::string> problem;

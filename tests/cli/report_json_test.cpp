@@ -56,6 +56,7 @@ const std::vector<std::string> kKeys = {
     "mae",
     "max_abs_error",
     "max_abs_error_row",
+    "max_abs_error_line",
     "q2_f1",
     "q2_f2",
     "q2_f3",
@@ -107,6 +108,7 @@ TEST(ReportJson, KeysValuesAndNulls) {
   EXPECT_EQ(Keys(a), kKeys);
   EXPECT_EQ(a["n"], 5);
   EXPECT_EQ(a["max_abs_error_row"], 1);
+  EXPECT_EQ(a["max_abs_error_line"], 2);  // the pair (1, 2), after the count line
   EXPECT_EQ(a["mae_judgement"], "bad");
   const std::vector<std::pair<const char*, double>> values = {
       {"rmse", std::sqrt(0.8)},

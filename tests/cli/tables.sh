@@ -229,6 +229,48 @@ status=$?
 { cat out.txt; echo "--- stderr"; cat err.txt; echo "--- exit $status"; } >actual.txt
 report odd_utf16
 
+# The report names where its largest error lies: the line on which that
+# row's record starts (the header is line 1; a quoted field spans its lines)
+# and, with --id, the row's identifier, safe for a terminal in the text and a
+# JSON string with --json. A pairs file gives the line of the pair's first
+# value, and has no identifier column.
+printf 'id,note,pIC50,pred\nc1,"a\nb",5.0,5.5\n\nc\x1b2,x,6.0,4.0\nc3,y,7.0,7.25\n' >ids.csv
+"$stats" --report --expr pIC50 --calc pred --id id ids.csv 2>&1 | grep '^max_abs_error' >actual.txt
+printf '%s\n' 'max_abs_error           = 2.0000' 'max_abs_error_row       = 2' 'max_abs_error_line      = 5' \
+  'max_abs_error_id        = c\x1B2' >expected.txt
+report report_id_text
+"$stats" --json --report --expr 3 --calc 4 --id 1 ids.csv | grep -o '"max_abs_error_row":[^}]*"q2_f1"' >actual.txt
+echo '"max_abs_error_row":2,"max_abs_error_line":5,"max_abs_error_id":"c\u001b2","q2_f1"' >expected.txt
+report report_id_json
+printf '3\n1 2\n\n  5\n   9\n4 4\n' >split_pair.txt
+{
+  "$stats" --report split_pair.txt
+  "$stats" --report --expr 3 --calc 4 ids.csv
+} 2>&1 | grep '^max_abs_error_line' >actual.txt
+printf '%s\n' 'max_abs_error_line      = 4' 'max_abs_error_line      = 5' >expected.txt
+report report_line_pairs_and_table
+"$stats" --report --id 1 --expr 3 --calc 4 split_pair.txt ids.csv >out.txt 2>err.txt
+status=$?
+{ grep '^max_abs_error_id' out.txt; cat err.txt; echo "--- exit $status"; } >actual.txt
+{
+  echo 'max_abs_error_id        = c\x1B2'
+  echo 'velmora-stats: split_pair.txt: --id names an identifier column, but a pairs file holds only its two values.'
+  echo '--- exit 1'
+} >expected.txt
+report id_on_a_pairs_file
+"$stats" --report --id pred --expr pIC50 --calc pred ids.csv >out.txt 2>err.txt
+echo "--- exit $?" >>err.txt
+head -n 1 err.txt >actual.txt
+tail -n 1 err.txt >>actual.txt
+printf '%s\n' "velmora-stats: --id and --calc name the same column 'pred'" '--- exit 2' >expected.txt
+report id_is_the_calc_column
+"$stats" --report --id id --expr pIC50 --calc pred,note ids.csv >out.txt 2>err.txt
+echo "--- exit $?" >>err.txt
+{ head -n 1 err.txt; tail -n 1 err.txt; } >actual.txt
+printf '%s\n' "velmora-stats: --id cannot be used with a study table (--set or several --calc models)" '--- exit 2' \
+  >expected.txt
+report id_with_a_study
+
 # A header and no rows: the analysis of zero pairs, as a count of 0 gives it.
 printf 'pIC50,pred\n' >header_only.csv
 "$stats" header_only.csv >out.txt 2>err.txt

@@ -75,6 +75,31 @@ TEST(ReadPairs, HeldCountsTheRecordsOfTheInput) {
   }
 }
 
+// Kept lines: for each record the line on which its first value starts,
+// after blank lines, across a record split over lines, after CR LF; 0 for
+// the records the input does not hold.
+TEST(ReadPairs, KeepsTheLineOfEachRecordsFirstValue) {
+  const std::pair<std::string, std::vector<std::int64_t>> cases[] = {
+      {"2\n1 2\n3 4\n", {2, 3}},
+      {"3\n1 2\n\n  5\n   9\n4 4\n", {2, 4, 6}},
+      {"2\n1\n2\n3 4\n", {2, 4}},
+      {"2\r\n\r\n1 2\r\n3 4", {3, 4}},
+      {"4\n1 2 note\n3", {2, 3, 0, 0}},
+      {"3\n\t7 8\n", {2, 0, 0}},
+      {"-1\n1 2\n", {}},
+  };
+  for (const auto& [bytes, lines] : cases) {
+    for (std::size_t chunk : {std::size_t{65536}, std::size_t{1}, std::size_t{3}}) {
+      support::TChunkSource source(bytes, chunk, 0);
+      std::vector<double> expr, calc;
+      std::vector<std::int64_t> kept;
+      const TPairsRead read = ReadPairs(source, 5, expr, calc, &kept);
+      EXPECT_FALSE(read.error) << bytes;
+      EXPECT_EQ(kept, lines) << bytes << " chunk " << chunk;
+    }
+  }
+}
+
 TEST(ReadPairs, FreshColumnsHoldExactlyTheCount) {
   support::TChunkSource source("4\n1.5 -2\n0.25\t8 comment\n", 65536, 0);
   std::vector<double> expr, calc;

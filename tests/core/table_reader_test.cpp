@@ -414,6 +414,83 @@ TEST(ReadTable, LoneCrReadsAlikeInOnePieceAndByteByByte) {
   }
 }
 
+// Each kept row's start line (a quoted field may span lines; a skipped row
+// keeps none) and its id text, trimmed and maybe empty; kept only when asked.
+TEST(ReadTable, KeepsEachRowsLineAndId) {
+  const std::string bytes = "id,note,x,y\n\"c1\",1,1,2\n\nc2,\"a\nb\",3,4\nc3,z,NA,5\n ,w,6,7\r\nc5,v,8,9\rc6,u,10,11";
+  TTableOptions options = Columns("x", "y");
+  options.id = ColumnRefFromText("id");
+  TTableOptions no_header = Columns("1", "3");
+  no_header.header = false;
+  no_header.id = ColumnRefFromText("2");
+  no_header.keep_lines = true;
+  const struct {
+    const char* name;
+    std::string bytes;
+    TTableOptions options;
+    bool keep_lines;
+    Column expr;
+    std::vector<std::int64_t> lines;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {"LinesAndIds", bytes, options, true, {1, 3, 6, 8, 10}, {2, 4, 7, 8, 9}, {"c1", "c2", "", "c5", "c6"}},
+      {"IdsOnly", bytes, options, false, {1, 3, 6, 8, 10}, {}, {"c1", "c2", "", "c5", "c6"}},
+      {"NoHeader", "1,a,2\n\n3, b ,4\n", no_header, true, {1, 3}, {1, 3}, {"a", "b"}},
+  };
+  for (const auto& c : cases) {
+    TTableOptions chosen = c.options;
+    chosen.keep_lines = c.keep_lines;
+    for (std::size_t step : {std::size_t{65536}, std::size_t{1}}) {
+      const TTableRead result = Read(c.bytes, chosen, TInputFormat::Csv, step);
+      ASSERT_FALSE(result.error) << c.name << ": " << result.error->message;
+      EXPECT_EQ(result.columns.expr, c.expr) << c.name;
+      EXPECT_EQ(result.columns.lines, c.lines) << c.name << " step " << step;
+      EXPECT_EQ(result.columns.ids, c.ids) << c.name << " step " << step;
+    }
+  }
+  EXPECT_TRUE(Read(bytes, Columns("x", "y")).columns.ids.empty());
+}
+
+// An id column that a row lacks, that cannot be found, or that is one of the
+// values' columns under another name.
+TEST(ReadTable, IdColumnProblems) {
+  const auto with_id = [](TTableOptions options, const char* id, bool header = true) {
+    options.id = ColumnRefFromText(id);
+    options.header = header;
+    return options;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    TTableOptions options;
+    TReadError error;
+  } cases[] = {
+      {"RowWithoutIt",
+       "1,2\n3,4,5\n",
+       with_id(Columns("1", "2"), "3", false),
+       {"line 1 has 2 fields; column 3 is field 3.", 0, 1, 3, ""}},
+      {"NameWithoutHeader",
+       "1,2,3\n",
+       with_id(Columns("1", "2"), "name", false),
+       {"a table without a header has no column \"name\"; name the columns by number.", 0, 0, 0, ""}},
+      {"UnknownName",
+       "a,b,c\n1,2,3\n",
+       with_id(Columns("a", "b"), "q"),
+       {"no column \"q\"; the columns are: a, b, c.", 0, 0, 0, ""}},
+      {"TheExprColumnByNumber",
+       "a,b,c\n1,2,3\n",
+       with_id(Columns("a", "b"), "1"),
+       {"--id names the expr column (column a); choose another.", 0, 0, 0, ""}},
+      {"TheCalcColumnByName",
+       "a,b,c\n1,2,3\n",
+       with_id(Columns("1", "3"), "c"),
+       {"--id names the calc column (column c); choose another.", 0, 0, 0, ""}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Read(c.bytes, c.options).error, c.error) << c.name << ": " << Read(c.bytes, c.options).error->message;
+  }
+}
+
 TEST(ReadTable, TooManyPairsCountsTheWholeTable) {
   const auto result = Read("a,b\n1,2\n3,4\nNA,5\n6,7\n", {}, TInputFormat::Csv, 65536, 2);
   ASSERT_TRUE(result.error);

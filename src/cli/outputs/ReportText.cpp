@@ -9,12 +9,39 @@
 
 #include "outputs/JsonLine.h"
 #include "text/NumberText.h"
+#include "text/TerminalSafe.h"
 
 namespace velmora::cli {
 
 namespace {
 
 constexpr const char* kNotAvailable = "n/a";
+constexpr const char* kIdName = "max_abs_error_id";
+
+// The report's values with the place of the largest error after its row;
+// the id's entry points to `id_text`.
+std::vector<TReportEntry> EntriesWithPlace(const TReport& report, const TLargestErrorPlace& place,
+                                           const std::string& id_text) {
+  std::vector<TReportEntry> entries = ReportEntries(report);
+  const auto row = std::find_if(entries.begin(), entries.end(), [](const TReportEntry& entry) {
+    return std::strcmp(entry.name, "max_abs_error_row") == 0;
+  });
+  std::vector<TReportEntry> added;
+  if (place.line) {
+    added.push_back({"max_abs_error_line", *place.line, TUndefined::None});
+  } else {
+    added.push_back({"max_abs_error_line", std::monostate{}, report.max_abs_error.why});
+  }
+  if (place.with_id) {
+    if (place.id) {
+      added.push_back({kIdName, id_text.c_str(), TUndefined::None});
+    } else {
+      added.push_back({kIdName, std::monostate{}, report.max_abs_error.why});
+    }
+  }
+  entries.insert(row == entries.end() ? row : row + 1, added.begin(), added.end());
+  return entries;
+}
 
 std::string ValueText(const TReportEntry& entry, char separator) {
   if (const auto* count = std::get_if<std::int64_t>(&entry.value)) return std::to_string(*count);
@@ -82,8 +109,20 @@ std::string BooleanText(const std::optional<bool>& value) {
 
 }  // namespace
 
-std::string ReportText(const TReport& report, char separator) {
-  const std::vector<TReportEntry> entries = ReportEntries(report);
+TLargestErrorPlace LargestErrorPlace(const TReport& report, const std::vector<std::int64_t>& lines, bool with_id,
+                                     const std::vector<std::string>& ids) {
+  TLargestErrorPlace place;
+  place.with_id = with_id;
+  if (!report.max_abs_error_row) return place;
+  const auto index = static_cast<std::size_t>(*report.max_abs_error_row - 1);
+  if (index < lines.size() && lines[index] > 0) place.line = lines[index];
+  if (with_id && index < ids.size()) place.id = ids[index];
+  return place;
+}
+
+std::string ReportText(const TReport& report, const TLargestErrorPlace& place, char separator) {
+  const std::string id_text = place.id ? TerminalSafe(*place.id) : std::string();
+  const std::vector<TReportEntry> entries = EntriesWithPlace(report, place, id_text);
   std::size_t width = 0;
   for (const TReportEntry& entry : entries) width = std::max(width, std::strlen(entry.name));
   std::string text;
@@ -114,14 +153,17 @@ std::vector<std::string> UndefinedSentences(const TReport& report) {
   return sentences;
 }
 
-std::string ReportJson(const TReport& report) {
+std::string ReportJson(const TReport& report, const TLargestErrorPlace& place) {
   std::string text = "{";
   const auto member = [&](const std::string& key, const std::string& value) {
     if (text.size() > 1) text += ",";
     text += "\"" + key + "\":" + value;
   };
-  for (const TReportEntry& entry : ReportEntries(report)) {
-    if (const auto* count = std::get_if<std::int64_t>(&entry.value)) {
+  const std::string id = place.id.value_or("");
+  for (const TReportEntry& entry : EntriesWithPlace(report, place, id)) {
+    if (std::strcmp(entry.name, kIdName) == 0 && place.id) {
+      member(entry.name, nlohmann::json(id).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    } else if (const auto* count = std::get_if<std::int64_t>(&entry.value)) {
       member(entry.name, std::to_string(*count));
     } else if (const auto* number = std::get_if<double>(&entry.value)) {
       member(entry.name, ShortestNumberText(*number));

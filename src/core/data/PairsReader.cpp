@@ -23,9 +23,10 @@ namespace {
 // (setting nothing) for any other record, which then takes the
 // token-by-token path. The values are what that path would store, and it
 // would take the same bytes: its separators, its two tokens and its line
-// skip. Adds the line feeds it passes to `line_feeds`.
+// skip. Adds the line feeds it passes to `line_feeds`; `value_line_feeds`
+// gets the count reached at the first value.
 inline const char* ReadRecordInPlace(const char* p, const char* end, double& expr, double& calc,
-                                     std::int64_t& line_feeds) {
+                                     std::int64_t& line_feeds, std::int64_t& value_line_feeds) {
   const auto skip_separators = [&] {
     while (p != end && static_cast<unsigned char>(*p) <= 32 && *p != 26) {
       line_feeds += *p == '\n';
@@ -33,6 +34,7 @@ inline const char* ReadRecordInPlace(const char* p, const char* end, double& exp
     }
   };
   skip_separators();
+  value_line_feeds = line_feeds;
   if (!(p = ScanCommonValue(p, end, expr))) return nullptr;
   skip_separators();
   if (!(p = ScanCommonValue(p, end, calc))) return nullptr;
@@ -102,11 +104,13 @@ std::optional<TReadError> TPairsReader::ReadRecords() {
   TColumnGrowth& calc = *calc_;
   const auto count = static_cast<std::size_t>(std::max<std::int32_t>(0, *count_));
   std::size_t i = pairs_;
+  if (lines_) lines_->reserve(count);
   while (i < count) {
     if (reader_.Ended() && reader_.ErrorCode() == 0) {
       // Every record left reads as (0.0, 0.0) without a problem.
       expr.ZeroFrom(i);
       calc.ZeroFrom(i);
+      if (lines_) lines_->resize(count, 0);
       pairs_ = count;
       return std::nullopt;
     }
@@ -115,12 +119,14 @@ std::optional<TReadError> TPairsReader::ReadRecords() {
     const char* p = buffered.data();
     const char* const end = p + buffered.size();
     double expr_value, calc_value;
-    std::int64_t line_feeds = 0, taken_line_feeds = 0;
+    std::int64_t line_feeds = 0, taken_line_feeds = 0, value_line_feeds = 0;
+    const std::int64_t buffer_line = reader_.Line();
     while (i < count) {
-      const char* const next = ReadRecordInPlace(p, end, expr_value, calc_value, line_feeds);
+      const char* const next = ReadRecordInPlace(p, end, expr_value, calc_value, line_feeds, value_line_feeds);
       if (!next) break;
       expr.Set(i, expr_value);
       calc.Set(i, calc_value);
+      if (lines_) lines_->push_back(buffer_line + value_line_feeds);
       p = next;
       taken_line_feeds = line_feeds;
       ++i;
@@ -134,6 +140,7 @@ std::optional<TReadError> TPairsReader::ReadRecords() {
     // skipped, and after a failed read.
     std::int64_t invalid_line = 0;
     std::int64_t invalid_column = 0;
+    std::int64_t value_line = 0;  // none for a record the input does not hold
     for (std::int64_t column = 1; column <= 2; ++column) {
       double& target = column == 1 ? expr[i] : calc[i];
       const std::string_view token = reader_.NextToken(kLongestValue);
@@ -141,6 +148,7 @@ std::optional<TReadError> TPairsReader::ReadRecords() {
         target = 0.0;
         continue;
       }
+      if (column == 1) value_line = reader_.Line();
       // A token is empty only at the end: a record with one came from the input.
       held_ = i + 1;
       const TValueRead read = ReadValueText(token);
@@ -156,15 +164,18 @@ std::optional<TReadError> TPairsReader::ReadRecords() {
     reader_.SkipLine();
     if (reader_.ErrorCode() != 0) return SystemReadError(reader_.ErrorCode(), reader_.Line());
     if (invalid_column != 0) return TReadError{kInvalidNumericInput, 0, invalid_line, invalid_column, {}};
+    if (lines_) lines_->push_back(value_line);
     pairs_ = ++i;
   }
   return std::nullopt;
 }
 
-TPairsRead ReadPairs(TByteSource& source, std::int32_t most, std::vector<double>& expr, std::vector<double>& calc) {
+TPairsRead ReadPairs(TByteSource& source, std::int32_t most, std::vector<double>& expr, std::vector<double>& calc,
+                     std::vector<std::int64_t>* lines) {
   TPairsRead read;
   {
     TPairsReader reader(source, most, expr, calc);
+    if (lines) reader.KeepLines(*lines);
     read.error = reader.ReadCount();
     if (!read.error) read.error = reader.ReadRecords();
     read.count = reader.Count();

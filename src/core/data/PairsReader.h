@@ -37,6 +37,9 @@ class TPairsReader {
   std::optional<TReadError> ReadCount();
   // Reads the announced records; only after ReadCount gave no problem.
   std::optional<TReadError> ReadRecords();
+  // Makes ReadRecords append to `lines`, for each record read, the line on
+  // which its first value starts (0 for a record the input does not hold).
+  void KeepLines(std::vector<std::int64_t>& lines) { lines_ = &lines; }
 
   // The announced count once read and within `most` (it may be negative:
   // then no records are read).
@@ -94,15 +97,18 @@ class TPairsReader {
   std::size_t held_ = 0;
   std::optional<TColumnGrowth> expr_;
   std::optional<TColumnGrowth> calc_;
+  std::vector<std::int64_t>* lines_ = nullptr;
 };
 
-// Both steps at once, for a caller with nothing to do between them.
+// Both steps at once, for a caller with nothing to do between them; with
+// `lines`, as KeepLines.
 struct TPairsRead {
   std::optional<std::int32_t> count;  // as TPairsReader::Count
   std::size_t pairs = 0;              // as TPairsReader::Pairs
   std::size_t held = 0;               // as TPairsReader::Held
   std::optional<TReadError> error;
 };
-TPairsRead ReadPairs(TByteSource& source, std::int32_t most, std::vector<double>& expr, std::vector<double>& calc);
+TPairsRead ReadPairs(TByteSource& source, std::int32_t most, std::vector<double>& expr, std::vector<double>& calc,
+                     std::vector<std::int64_t>* lines = nullptr);
 
 }  // namespace velmora

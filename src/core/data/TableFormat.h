@@ -47,6 +47,10 @@ struct TTableOptions {
   // the expr column is read, a row counts when it has an expr value, and the
   // calc column may be absent.
   bool calc_needed = true;
+  // An identifier column whose text the reader keeps for each kept row.
+  std::optional<TColumnRef> id = std::nullopt;
+  // Whether the reader keeps the line on which each kept row starts.
+  bool keep_lines = false;
 };
 
 // The byte between the fields of a table of `format`.

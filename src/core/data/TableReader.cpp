@@ -191,6 +191,8 @@ class TTableParse {
     } else if (!options_.header) {
       expr_index_ = ColumnIndexByNumber(options_.expr, 1);
       if (options_.calc_needed) calc_index_ = ColumnIndexByNumber(options_.calc, 2);
+      if (options_.id) id_index_ = ColumnIndexByNumber(options_.id, 0);
+      CheckIdColumn();
     }
   }
   TTableParse(const TTableParse&) = delete;
@@ -239,6 +241,8 @@ class TTableParse {
     study_columns_.lines = Taken(study_lines_);
     return std::move(study_columns_);
   }
+  std::vector<std::int64_t>& Lines() { return lines_; }
+  std::vector<std::string>& Ids() { return ids_; }
 
  private:
   static void OnField(void* bytes, std::size_t length, void* self) {
@@ -366,6 +370,7 @@ class TTableParse {
       if (field_index_ == expr_index_) Classify(text, expr_cell_);
       if (field_index_ == calc_index_) Classify(text, calc_cell_);
       if (study_) StudyField(text);
+      if (field_index_ == id_index_) id_text_ = text;
       if (!IsWholeNumber(text)) only_whole_numbers_ = false;
     }
     ++field_index_;
@@ -397,6 +402,7 @@ class TTableParse {
     if (study_) return StudyRecord(line, fields, only_whole_numbers);
     if (!CheckCell(expr_cell_, expr_index_, fields, line)) return;
     if (options_.calc_needed && !CheckCell(calc_cell_, calc_index_, fields, line)) return;
+    if (id_index_ != kNoColumn && !CheckCell(TCell{}, id_index_, fields, line)) return;
     if (fields != width_) return StopAtWidth(line, fields, only_whole_numbers);
     if (expr_cell_.kind == TCellKind::Missing || calc_cell_.kind == TCellKind::Missing) {
       ++skipped_;
@@ -404,6 +410,8 @@ class TTableParse {
       if (kept_ < max_pairs_) {
         expr_.Append(expr_cell_.value);
         if (options_.calc_needed) calc_.Append(calc_cell_.value);
+        if (options_.keep_lines) lines_.push_back(line);
+        if (id_index_ != kNoColumn) ids_.push_back(id_text_);
       }
       ++kept_;
     }
@@ -546,6 +554,18 @@ class TTableParse {
     }
     expr_index_ = ColumnIndex(options_.expr.value_or(TColumnRef{"", 1}));
     if (!error_ && options_.calc_needed) calc_index_ = ColumnIndex(options_.calc.value_or(TColumnRef{"", 2}));
+    if (!error_ && options_.id) id_index_ = ColumnIndex(*options_.id);
+    if (!error_) CheckIdColumn();
+  }
+
+  // The identifier column cannot be one of the values' columns (named
+  // otherwise, as by a name and a number).
+  void CheckIdColumn() {
+    if (id_index_ == kNoColumn || error_) return;
+    if (id_index_ == expr_index_ || id_index_ == calc_index_) {
+      Stop("--id names the " + std::string(id_index_ == expr_index_ ? "expr" : "calc") + " column (" +
+           ColumnLabel(id_index_) + "); choose another.");
+    }
   }
 
   std::size_t ColumnIndex(const TColumnRef& ref) {
@@ -655,6 +675,8 @@ class TTableParse {
   std::vector<std::string> names_;
   std::size_t expr_index_ = kNoColumn;
   std::size_t calc_index_ = kNoColumn;
+  std::size_t id_index_ = kNoColumn;
+  std::string id_text_;           // the record's id field so far
   std::int64_t line_ = 1;         // the physical line being fed
   std::int64_t record_line_ = 1;  // where the current record started
   bool after_cr_ = false;         // the last byte fed was a CR
@@ -677,6 +699,8 @@ class TTableParse {
   std::int64_t skipped_ = 0;
   TGrowingColumn expr_;
   TGrowingColumn calc_;
+  std::vector<std::int64_t> lines_;  // with keep_lines
+  std::vector<std::string> ids_;     // with an id column
 };
 
 std::vector<double> TakeColumn(TGrowingColumn& column) { return Taken(column); }
@@ -693,6 +717,8 @@ TTableRead ReadTable(TByteSource& source, TInputFormat format, const TTableOptio
   read.columns.expr_name = parse.ExprName();
   read.columns.calc_name = parse.CalcName();
   read.columns.skipped = parse.Skipped();
+  read.columns.lines = std::move(parse.Lines());
+  read.columns.ids = std::move(parse.Ids());
   return read;
 }
 

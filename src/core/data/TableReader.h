@@ -22,6 +22,11 @@ struct TTableColumns {
   std::optional<std::string> expr_name;
   std::optional<std::string> calc_name;
   std::int64_t skipped = 0;  // rows without a value in expr or calc
+  // With keep_lines, for each kept row the line on which its record starts
+  // (a pairs file: its first value; 0 for a pair the file does not hold).
+  std::vector<std::int64_t> lines;
+  // With an id column, each kept row's text there (trimmed, maybe empty).
+  std::vector<std::string> ids;
 };
 
 // What a read gives: the columns, or the problem that stopped it with the
