@@ -38,7 +38,7 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
 bool SameValue(const TTableRead& a, const TTableRead& b) {
   return a.error == b.error && SameBits(a.columns.expr, b.columns.expr) && SameBits(a.columns.calc, b.columns.calc) &&
          a.columns.expr_name == b.columns.expr_name && a.columns.calc_name == b.columns.calc_name &&
-         a.columns.skipped == b.columns.skipped;
+         a.columns.skipped == b.columns.skipped && a.columns.lines == b.columns.lines && a.columns.ids == b.columns.ids;
 }
 
 struct TChoice {
@@ -91,6 +91,9 @@ TChoice ChoiceOf(std::string_view bytes) {
   choice.options.calc_needed = take(4) != 0;
   const std::vector<std::string> words[] = {{"-", " . "}, {"", "x", "NA"}, {}};
   if (const std::uint32_t w = take(std::size(words) + 1); w < std::size(words)) choice.options.missing = words[w];
+  choice.options.keep_lines = take(2) == 1;
+  const std::optional<TColumnRef> ids[] = {std::nullopt, TColumnRef{"", 3}, TColumnRef{"id", 0}, TColumnRef{"", 1}};
+  choice.options.id = ids[take(std::size(ids))];
   return choice;
 }
 
@@ -133,6 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each record, the header included, ends at a line end or the end of the input.
     const std::int64_t rows = static_cast<std::int64_t>(columns.expr.size()) + columns.skipped;
     if (columns.skipped < 0 || rows + (c.options.header ? 1 : 0) > line_ends + 1) Fail("more rows than records", bytes);
+    // Kept lines (when asked) rise strictly, each within the input.
+    if (columns.lines.size() != (c.options.keep_lines ? columns.expr.size() : 0)) Fail("the count of lines", bytes);
+    for (std::size_t i = 0; i < columns.lines.size(); ++i) {
+      if (columns.lines[i] < 1 || columns.lines[i] > line_breaks + 1 ||
+          (i > 0 && columns.lines[i] <= columns.lines[i - 1])) {
+        Fail("a kept line", bytes);
+      }
+    }
+    if (columns.ids.size() != (c.options.id ? columns.expr.size() : 0)) Fail("the count of ids", bytes);
     for (const std::vector<double>* column : {&columns.expr, &columns.calc}) {
       for (const double value : *column) {
         if (!std::isfinite(value)) Fail("a value that is not finite", bytes);
@@ -155,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TTableColumns& a = whole.columns;
     const TTableColumns& b = literal.columns;
     if (!SameBits(a.expr, b.expr) || !SameBits(a.calc, b.calc) || a.expr_name != b.expr_name ||
-        a.calc_name != b.calc_name || a.skipped != b.skipped) {
+        a.calc_name != b.calc_name || a.skipped != b.skipped || a.lines != b.lines || a.ids != b.ids) {
       Fail("the columns against the reference", bytes);
     }
   }

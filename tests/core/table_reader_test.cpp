@@ -447,6 +447,9 @@ TEST(ReadTable, KeepsEachRowsLineAndId) {
       EXPECT_EQ(result.columns.lines, c.lines) << c.name << " step " << step;
       EXPECT_EQ(result.columns.ids, c.ids) << c.name << " step " << step;
     }
+    const reference::TReferenceTable literal = reference::ReadTable(c.bytes, TInputFormat::Csv, chosen, 1000);
+    EXPECT_EQ(literal.columns.lines, c.lines) << c.name;
+    EXPECT_EQ(literal.columns.ids, c.ids) << c.name;
   }
   EXPECT_TRUE(Read(bytes, Columns("x", "y")).columns.ids.empty());
 }
@@ -488,6 +491,10 @@ TEST(ReadTable, IdColumnProblems) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Read(c.bytes, c.options).error, c.error) << c.name << ": " << Read(c.bytes, c.options).error->message;
+    const reference::TReferenceTable literal = reference::ReadTable(c.bytes, TInputFormat::Csv, c.options, 1000);
+    EXPECT_TRUE(literal.refused) << c.name;
+    EXPECT_EQ(literal.line, c.error.line) << c.name;
+    EXPECT_EQ(literal.column, c.error.column) << c.name;
   }
 }
 

@@ -225,7 +225,11 @@ TReferenceTable ReadTable(std::string_view bytes, TInputFormat format, const TTa
   // Without a header, a column is chosen by its number only.
   const std::int64_t expr_number = options.expr ? options.expr->number : 1;
   const std::int64_t calc_number = options.calc ? options.calc->number : 2;
-  if (!options.header && (expr_number == 0 || (options.calc_needed && calc_number == 0))) return Refused();
+  std::int64_t id_column = options.id ? options.id->number : 0;
+  if (!options.header &&
+      (expr_number == 0 || (options.calc_needed && calc_number == 0) || (options.id && id_column == 0))) {
+    return Refused();
+  }
 
   std::vector<std::string> missing;
   for (const std::string& word : options.missing.value_or(std::vector<std::string>{"NA", "NaN", "N/A", "null"})) {
@@ -259,6 +263,16 @@ TReferenceTable ReadTable(std::string_view bytes, TInputFormat format, const TTa
       if (calc_column == 0) return Refused();
       table.columns.calc_name = names[static_cast<std::size_t>(calc_column - 1)];
     }
+    if (options.id) {
+      id_column = resolve(*options.id);
+      if (id_column == 0) return Refused();
+    }
+  }
+  // The identifier is neither of the values' columns: known at once without
+  // a header, once the header is read with one.
+  const bool resolved = !options.header || !records.empty();
+  if (resolved && id_column != 0 && (id_column == expr_column || (options.calc_needed && id_column == calc_column))) {
+    return Refused();
   }
 
   std::int64_t kept = 0;
@@ -284,6 +298,7 @@ TReferenceTable ReadTable(std::string_view bytes, TInputFormat format, const TTa
           break;
       }
     }
+    if (options.id && static_cast<std::uint64_t>(id_column) > fields) return Refused(record.line, id_column);
     if (fields != width) return Refused(record.line);
     if (row_missing) {
       ++table.columns.skipped;
@@ -292,6 +307,8 @@ TReferenceTable ReadTable(std::string_view bytes, TInputFormat format, const TTa
     ++kept;
     table.columns.expr.push_back(values[0]);
     if (options.calc_needed) table.columns.calc.push_back(values[1]);
+    if (options.keep_lines) table.columns.lines.push_back(record.line);
+    if (options.id) table.columns.ids.push_back(record.fields[static_cast<std::size_t>(id_column - 1)]);
   }
   if (split.problem_line) return Refused(*split.problem_line);
   if (records.empty()) return Refused();
