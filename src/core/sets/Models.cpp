@@ -122,6 +122,17 @@ TModelColumns ResolveModels(const std::vector<std::string>& headers, const std::
     return true;
   };
   for (const std::string& value : asked) {
+    // All digits: a column number from 1, as for --expr.
+    if (!value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      const std::size_t digits = value.find_first_not_of('0');
+      const std::string_view number = digits == std::string::npos ? "0" : std::string_view(value).substr(digits);
+      if (number == "0" || number.size() > 9 || std::stoul(std::string(number)) > headers.size()) {
+        result.problem = "--calc " + value + " names no column (the columns: " + HeaderList(headers) + ")";
+        return result;
+      }
+      if (!add(std::stoul(std::string(number)) - 1)) return result;
+      continue;
+    }
     if (const std::optional<std::size_t> exact = Find(headers, value)) {
       if (!add(*exact)) return result;
       continue;

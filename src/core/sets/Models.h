@@ -20,8 +20,9 @@ struct TModelColumns {
   std::optional<std::string> problem;
 };
 
-// Resolves each of `asked` on `headers`, in order: a header that equals it; else
-// its comma-separated names, each a header; else a pattern, whose matches
+// Resolves each of `asked` on `headers`, in order: all digits, the column of
+// that number from 1 (as for --expr); a header that equals it; else its
+// comma-separated names, each a header; else a pattern, whose matches
 // come in header order and never include the columns in `excluded` (the expr,
 // set and id columns). A column named twice, a name or pattern that matches
 // nothing (the problem lists the headers), or a model that is an excluded
