@@ -177,6 +177,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!SameValue(ReadTable(source, c.format, c.options, c.max_pairs), whole)) Fail("the value in chunks", bytes);
   }
 
+  // The study read of the same expr and calc columns: where the plain read
+  // succeeds, every row with both values is a pair it kept, in order, and
+  // the others are its skipped rows.
+  if (!whole.error && c.options.expr && c.options.calc && c.options.calc_needed) {
+    const TColumnRef& calc = *c.options.calc;
+    TStudyTableRequest study{{calc.number > 0 ? std::to_string(calc.number) : calc.name}, std::nullopt};
+    TMemorySource study_source(bytes);
+    const TStudyTableRead read = ReadStudyTable(study_source, c.format, c.options, study, c.max_pairs);
+    // A name that holds a comma or a pattern's bytes may mean more columns
+    // for a study; rows with a missing value count towards its limit.
+    const bool plain_name = calc.number > 0 || calc.name.find_first_of(",*?[\\") == std::string::npos;
+    if (!read.error && plain_name) {
+      const TStudyColumns& columns = read.columns;
+      if (columns.models.size() != 1) Fail("the study's models", bytes);
+      std::vector<double> expr, model;
+      std::int64_t skipped = 0;
+      for (std::size_t row = 0; row < columns.expr.size(); ++row) {
+        if (IsMissing(columns.expr[row]) || IsMissing(columns.models[0][row])) {
+          ++skipped;
+        } else {
+          expr.push_back(columns.expr[row]);
+          model.push_back(columns.models[0][row]);
+        }
+      }
+      if (!SameBits(expr, whole.columns.expr) || !SameBits(model, whole.columns.calc) ||
+          skipped != whole.columns.skipped || columns.lines.size() != columns.expr.size()) {
+        Fail("the study read against the plain one", bytes);
+      }
+    } else if (read.error && plain_name && read.error->message.find("pairs") == std::string::npos &&
+               // The plain read takes one column as both expr and calc; a
+               // study refuses a model that is the expr column.
+               read.error->message.find("cannot be a model") == std::string::npos) {
+      Fail(("a study read refused where the plain one reads: " + read.error->message).c_str(), bytes);
+    }
+  }
+
   // A read failing after the last byte: the problem found before it, or the
   // read's errno.
   TChunkSource failing(bytes, c.chunk, EIO);

@@ -160,6 +160,8 @@ TRunRecord AnalyseInput(const std::string& file, TInputFormat format, const TTab
       }
       data.expr.push_back(columns.expr[row]);
       data.calc.push_back(columns.models[0][row]);
+      if (options.keep_lines) data.lines.push_back(columns.lines[row]);
+      if (row < columns.ids.size()) data.ids.push_back(columns.ids[row]);
     }
     data.count = static_cast<std::int32_t>(data.expr.size());
     data.expr_column = columns.expr_name;

@@ -67,7 +67,13 @@ void WriteStudy(const TRunRecord& record, const TRunRequest& request, std::FILE*
   if (request.outputs.json) {
     for (const TStudyCell& cell : study.cells) {
       std::optional<std::string> report_json;
-      if (cell.report) report_json = ReportJson(*cell.report);
+      if (cell.report) {
+        TLargestErrorPlace place;
+        place.line = cell.max_error_line;
+        place.with_id = request.input.table.id.has_value();
+        place.id = cell.max_error_id;
+        report_json = ReportJson(*cell.report, place);
+      }
       std::fputs(JsonLine(CellValues(record, cell, report_json, request.report.enabled)).c_str(), out);
       std::fputc('\n', out);
     }

@@ -66,6 +66,18 @@ grep -P '^study.csv\tpred_SVM\tvalidation\t(n|ccc|criterion_ccc)\t' long.tsv >ac
 printf 'study.csv\tpred_SVM\tvalidation\tn\t2\t\t\nstudy.csv\tpred_SVM\tvalidation\tccc\t0.5432098765432104\t\t\nstudy.csv\tpred_SVM\tvalidation\tcriterion_ccc\tfail\t\t\n' >expected.txt
 report tidy_rows
 
+# Where each cell's largest error lies, by hand: pred_RF's training rows
+# C1, C2, C4, C9 miss by 0.2, 0.2, 0.3, 0.4, so C9 (its 4th pair, line 10);
+# test C3 (0.4), validation C6 (0.3, the first of two).
+"$stats" --expr pIC50 --calc 'pred_*' --set Set --id ID --report study.csv 2>/dev/null |
+  grep -E '^max_abs_error_(row|line|id) ' | tr -s ' ' >actual.txt
+cat >expected.txt <<'EOF2'
+max_abs_error_row 4 1 1 3 1 1
+max_abs_error_line 10 4 7 10 4 7
+max_abs_error_id C9 C3 C6 C9 C3 C6
+EOF2
+report largest_error_place
+
 # Bad input: each a message and its exit status, nothing written.
 bad() {  # bad NAME STATUS MESSAGE ARGS...
   local name="$1" status="$2" message="$3"

@@ -264,11 +264,11 @@ head -n 1 err.txt >actual.txt
 tail -n 1 err.txt >>actual.txt
 printf '%s\n' "velmora-stats: --id and --calc name the same column 'pred'" '--- exit 2' >expected.txt
 report id_is_the_calc_column
-"$stats" --report --id id --expr pIC50 --calc pred,note ids.csv >out.txt 2>err.txt
-echo "--- exit $?" >>err.txt
-{ head -n 1 err.txt; tail -n 1 err.txt; } >actual.txt
-printf '%s\n' "velmora-stats: --id cannot be used with a study table (--set or several --calc models)" '--- exit 2' \
-  >expected.txt
+# A pattern that finds one model reads as a study table, then runs as the
+# ordinary run, its largest error's place included.
+"$stats" --report --expr pIC50 --calc 'pr*' --id id ids.csv 2>&1 | grep '^max_abs_error' >actual.txt
+printf '%s\n' 'max_abs_error           = 2.0000' 'max_abs_error_row       = 2' 'max_abs_error_line      = 5' \
+  'max_abs_error_id        = c\x1B2' >expected.txt
 report id_with_a_study
 
 # A header and no rows: the analysis of zero pairs, as a count of 0 gives it.

@@ -12,8 +12,9 @@ std::string ColumnText(const TColumnRef& ref) { return ref.number > 0 ? std::to_
 std::optional<std::string> Check(const TRunRequest& request) {
   const TTableOptions& table = request.input.table;
   if (!table.id) return std::nullopt;
-  // A study's cells report no place of their largest error.
-  if (request.study.Asked()) return "--id cannot be used with a study table (--set or several --calc models)";
+  if (request.study.set && *table.id == *request.study.set) {
+    return "--id and --set name the same column '" + ColumnText(*table.id) + "'";
+  }
   // Without --expr and --calc the values are the first two columns.
   if (*table.id == table.expr.value_or(TColumnRef{"", 1})) {
     return "--id and --expr name the same column '" + ColumnText(*table.id) + "'";

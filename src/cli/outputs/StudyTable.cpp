@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "numeric/Failure.h"
@@ -63,6 +64,17 @@ std::string StudyTableText(const TStudy& study, char separator) {
         if (const auto* word = std::get_if<const char*>(&entry.value)) return *word;
         return kNotAvailable;
       });
+      if (std::string_view(names[e].name) != "max_abs_error_row") continue;
+      row("max_abs_error_line", [](const TStudyCell& c) -> std::string {
+        return c.max_error_line ? std::to_string(*c.max_error_line) : kNotAvailable;
+      });
+      const bool with_id = std::any_of(study.cells.begin(), study.cells.end(),
+                                       [](const TStudyCell& c) { return c.max_error_id.has_value(); });
+      if (with_id) {
+        row("max_abs_error_id", [](const TStudyCell& c) -> std::string {
+          return c.max_error_id ? TerminalSafe(*c.max_error_id) : kNotAvailable;
+        });
+      }
     }
     row("criterion_golbraikh_tropsha",
         [](const TStudyCell& c) { return Verdict(c.report->criteria.golbraikh_tropsha); });

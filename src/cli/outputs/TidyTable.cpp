@@ -72,6 +72,9 @@ std::string TidyRows(const std::string& file, const TStudy& study, char delimite
       } else {
         row(entry.name, "");
       }
+      if (entry.name != std::string_view("max_abs_error_row")) continue;
+      row("max_abs_error_line", cell.max_error_line ? std::to_string(*cell.max_error_line) : "");
+      if (cell.max_error_id) row("max_abs_error_id", AsUtf8(*cell.max_error_id));
     }
     const TCriteria& c = cell.report->criteria;
     row("criterion_golbraikh_tropsha", Verdict(c.golbraikh_tropsha));

@@ -25,6 +25,8 @@ struct TStudyColumns {
   std::vector<std::uint32_t> label_of_row;
   // The line on which each row's record starts.
   std::vector<std::int64_t> lines;
+  // With an id column, each row's text there (trimmed, maybe empty).
+  std::vector<std::string> ids;
 };
 
 inline bool IsMissing(double value) { return std::isnan(value); }

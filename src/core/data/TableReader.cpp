@@ -597,6 +597,15 @@ class TTableParse {
     }
     std::vector<std::size_t> excluded{expr_index_};
     if (set_index_ != kNoColumn) excluded.push_back(set_index_);
+    if (options_.id) {
+      id_index_ = options_.header ? ColumnIndex(*options_.id) : ColumnIndexByNumber(options_.id, 0);
+      if (error_) return;
+      if (std::find(excluded.begin(), excluded.end(), id_index_) != excluded.end()) {
+        return Stop("--id names the " + std::string(id_index_ == expr_index_ ? "expr" : "set") + " column (" +
+                    ColumnLabel(id_index_) + "); choose another.");
+      }
+      excluded.push_back(id_index_);
+    }
     if (options_.header) {
       TModelColumns models = ResolveModels(names_, study_->calc, excluded);
       if (models.problem) return Stop(*models.problem + ".");
@@ -609,9 +618,12 @@ class TTableParse {
                       "\"; name the columns by number.");
         }
         const auto index = static_cast<std::size_t>(ref->number - 1);
-        if (std::find(excluded.begin(), excluded.end(), index) != excluded.end() ||
-            std::find(model_index_.begin(), model_index_.end(), index) != model_index_.end()) {
-          return Stop("column " + std::to_string(ref->number) + " is named twice.");
+        if (std::find(excluded.begin(), excluded.end(), index) != excluded.end()) {
+          return Stop("the column " + std::to_string(ref->number) +
+                      " cannot be a model and the expr, set or id column.");
+        }
+        if (std::find(model_index_.begin(), model_index_.end(), index) != model_index_.end()) {
+          return Stop("the model " + std::to_string(ref->number) + " is named twice.");
         }
         model_index_.push_back(index);
       }
@@ -640,6 +652,7 @@ class TTableParse {
       if (!CheckCell(model_cells_[k], model_index_[k], fields, line)) return;
     }
     if (set_index_ != kNoColumn && !CheckCell(TCell{}, set_index_, fields, line)) return;
+    if (id_index_ != kNoColumn && !CheckCell(TCell{}, id_index_, fields, line)) return;
     if (fields != width_) return StopAtWidth(line, fields, only_whole_numbers);
     const auto value = [](const TCell& cell) {
       return cell.kind == TCellKind::Number ? cell.value : std::numeric_limits<double>::quiet_NaN();
@@ -648,6 +661,7 @@ class TTableParse {
       study_expr_.Append(value(expr_cell_));
       for (std::size_t k = 0; k < model_cells_.size(); ++k) study_models_[k].Append(value(model_cells_[k]));
       if (set_index_ != kNoColumn) AddLabel(study_columns_, set_text_);
+      if (id_index_ != kNoColumn) study_columns_.ids.push_back(id_text_);
       study_lines_.Append(line);
     }
     ++kept_;

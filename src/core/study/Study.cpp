@@ -59,6 +59,11 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
         const bool against_training = training && set.role == TSetRole::Test;
         cell.report = ExternalValidationReport(
             expr, calc, against_training ? std::optional<std::span<const double>>(*training) : std::nullopt);
+        if (const std::optional<std::int64_t> at = cell.report->max_abs_error_row) {
+          const auto row = static_cast<std::size_t>(cell.rows[static_cast<std::size_t>(*at - 1)]);
+          if (row < columns.lines.size()) cell.max_error_line = columns.lines[row];
+          if (row < columns.ids.size()) cell.max_error_id = columns.ids[row];
+        }
       }
       study.cells.push_back(std::move(cell));
     }

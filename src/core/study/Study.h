@@ -27,6 +27,10 @@ struct TStudyCell {
   std::vector<std::int64_t> rows;
   TAgreement agreement;
   std::optional<TReport> report;
+  // With a report, where its largest error lies: the line on which that
+  // row's record starts, and its id text with an id column.
+  std::optional<std::int64_t> max_error_line;
+  std::optional<std::string> max_error_id;
 };
 
 struct TStudy {
