@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "Ulps.h"
 #include "analysis/Analysis.h"
 #include "exact/ExactStatistics.h"
 #include "exact/ExactSum.h"
@@ -36,18 +37,10 @@ struct TStatCase {
   std::vector<double> expected;  // r, r2, ccc, rm2_expr_on_calc, rm2_calc_on_expr, rm2, iic, delta_rm2
 };
 
+#include "Ulps.h"
 #include "exact_values.inc"
 
-// How many doubles lie between a and b (0 for the same value).
-std::int64_t UlpsApart(double a, double b) {
-  const auto ordered = [](double x) {
-    std::int64_t i = 0;
-    std::memcpy(&i, &x, sizeof i);
-    return i < 0 ? std::numeric_limits<std::int64_t>::min() - i : i;
-  };
-  const std::int64_t d = ordered(a) - ordered(b);
-  return d < 0 ? -d : d;
-}
+using support::UlpsApart;
 
 TEST(ExactSum, RoundsTheExactSumOfValuesAndProductsToTheNearestDouble) {
   for (const TSumCase& c : kSumCases) {

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "Ulps.h"
+
 namespace velmora {
 namespace {
 
@@ -437,16 +439,7 @@ const char* const kReportKeys[] = {"rmse",
                                    "rm2_scaled_delta",
                                    "ccc"};
 
-// How many doubles lie between a and b (0 for the same value).
-std::int64_t UlpsApart(double a, double b) {
-  const auto ordered = [](double x) {
-    std::int64_t i = 0;
-    std::memcpy(&i, &x, sizeof i);
-    return i < 0 ? std::numeric_limits<std::int64_t>::min() - i : i;
-  };
-  const std::int64_t d = ordered(a) - ordered(b);
-  return d < 0 ? -d : d;
-}
+using support::UlpsApart;
 
 // Offsets up to 1e16, magnitudes from 1e-300 to 1e300 and near-constant
 // columns: every number within an ulp of its formula's exact value.
