@@ -81,6 +81,13 @@ void WriteFiles(const TRunRecord& record, const TRunRequest& request, TDiagnosti
   }
 }
 
+// A workbook's numbers stored as text are read as numbers, and said so.
+void NoteNumbersAsText(const std::string& file, const TInputData& input, TDiagnostics& diagnostics) {
+  if (input.numbers_as_text == 0) return;
+  diagnostics.Note(file, Counted(input.numbers_as_text, "value") + " stored as text read as " +
+                             (input.numbers_as_text == 1 ? "a number" : "numbers"));
+}
+
 }  // namespace
 
 int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
@@ -105,6 +112,7 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     if (read.skipped && *read.skipped != 0) {
       diagnostics.Note(*request.report.train_file, Counted(*read.skipped, "row") + " without a value skipped");
     }
+    NoteNumbersAsText(*request.report.train_file, read, diagnostics);
     training = std::move(read.expr);
   }
   const TStudyTableRequest study_table{request.study.calc, request.study.set};
@@ -134,6 +142,7 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     if (record.input.skipped && *record.input.skipped != 0) {
       diagnostics.Note(file, Counted(*record.input.skipped, "row") + " without a value skipped");
     }
+    NoteNumbersAsText(file, record.input, diagnostics);
     // The report runs once the data file was read, also after a later stage
     // failed.
     std::optional<std::string> report;

@@ -11,6 +11,7 @@
 #include "data/PairsReader.h"
 #include "data/TableReader.h"
 #include "data/Utf16Source.h"
+#include "data/XlsxReader.h"
 #include "numeric/Failure.h"
 
 namespace velmora::cli {
@@ -81,6 +82,23 @@ void ReadTableInput(TByteSource& source, TInputFormat format, const TTableOption
   data.ids = std::move(columns.ids);
 }
 
+void ReadWorkbookInput(TByteSource& source, const TTableOptions& options, std::int32_t max_pairs, TInputData& data) {
+  TXlsxRead read = ReadXlsx(source, options, max_pairs);
+  if (!read.sheet.empty()) data.sheet = read.sheet;
+  if (read.error) {
+    data.problem = ProblemText(*read.error);
+    return;
+  }
+  TTableColumns& columns = read.columns;
+  data.count = static_cast<std::int32_t>(columns.expr.size());
+  data.expr = std::move(columns.expr);
+  data.calc = std::move(columns.calc);
+  data.expr_column = std::move(columns.expr_name);
+  data.calc_column = std::move(columns.calc_name);
+  data.skipped = columns.skipped;
+  data.numbers_as_text = read.numbers_as_text;
+}
+
 // The rest of a UTF-16 input after its reader stopped (a pairs file may end
 // before the file does), so that a broken unit anywhere refuses the file.
 void ReadToTheEnd(TUtf16Source& decoded, TInputData& data) {
@@ -98,9 +116,23 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TTableO
                      const TStudyTableRequest* study) {
   TInputData data;
   try {
+    if (format == TInputFormat::Pairs) {
+      data.problem = UnreadWorkbookHint(file);
+      if (data.problem) return data;
+    }
     TOpenedInput opened = OpenInputFile(file, TInputRule::Companion);
     if (!opened.source) {
       data.problem = SystemErrorText(opened.error);
+      return data;
+    }
+    if (format == TInputFormat::Xlsx) {
+      ReadWorkbookInput(*opened.source, options, max_pairs, data);
+      if (data.problem) return data;
+      if (const int error_code = opened.source->Close(); error_code != 0) {
+        data.problem = SystemErrorText(error_code);
+        return data;
+      }
+      data.loaded = true;
       return data;
     }
     // A UTF-16 input with its byte-order mark reads as its text in UTF-8.

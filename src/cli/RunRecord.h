@@ -36,6 +36,10 @@ struct TInputData {
   // for a pair a pairs file does not hold); with --id, each pair's id text.
   std::vector<std::int64_t> lines;
   std::vector<std::string> ids;
+  // A workbook's sheet, once chosen, and the values of its two columns that
+  // it stored as text.
+  std::optional<std::string> sheet;
+  std::int64_t numbers_as_text = 0;
   // Why reading stopped: the text after "FILE: ", in the system's words for
   // an input that cannot be opened or read.
   std::optional<std::string> problem;

@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"SaveAsExactTwoFiles",
                    {"--save-as-exact", "s.txt", "a.csv", "b.txt"},
                    "--save-as-exact takes one input file only"},
-        TUsageCase{"FormatUnknown", {"--format", "xls", "a.xls"}, "invalid --format value 'xls' (pairs, csv or tsv)"},
+        TUsageCase{
+            "FormatUnknown", {"--format", "xls", "a.xls"}, "invalid --format value 'xls' (pairs, csv, tsv or xlsx)"},
         TUsageCase{"ExprAlone", {"--expr", "pIC50", "a.csv"}, "--expr needs --calc too"},
         TUsageCase{"CalcAlone", {"--calc", "2", "a.csv"}, "--calc needs --expr too"},
         TUsageCase{"ColumnZero",

@@ -11,6 +11,7 @@ namespace velmora::cli::options {
 TFeature InputFeature();    // --format, --delimiter, --decimal-comma, --no-header, --max-pairs
 TFeature ColumnsFeature();  // --expr, --calc
 TFeature IdFeature();       // --id
+TFeature SheetFeature();    // --sheet
 TFeature OutputsFeature();  // --json, --plot, --save-as, --save-as-exact, --figure, --figure-size
 TFeature ReportFeature();   // --report, --train
 TFeature StudyFeature();    // --set, --train-labels, --test-labels, --table

@@ -43,7 +43,7 @@ std::optional<std::string> Check(const TRunRequest& request) {
   if (table.decimal_comma) {
     for (const std::string& file : request.files) {
       const TInputFormat format = FormatOf(request, file);
-      if (format != TInputFormat::Pairs && DelimiterOf(format, table) == ',') {
+      if (format != TInputFormat::Pairs && format != TInputFormat::Xlsx && DelimiterOf(format, table) == ',') {
         return "--decimal-comma needs a delimiter other than ',' (such as --delimiter ';')";
       }
     }
@@ -54,13 +54,13 @@ std::optional<std::string> Check(const TRunRequest& request) {
 constexpr TOptionRow kRows[] = {
     {.name = "format",
      .argument = "F",
-     .help = "read every FILE as pairs, csv or tsv, whatever its name",
+     .help = "read every FILE as pairs, csv, tsv or xlsx, whatever its name",
      .help_place = {THelpSection::Tables, 10},
-     .usage_place = {TUsageLine::Tables, 10, "[--format pairs|csv|tsv]"},
+     .usage_place = {TUsageLine::Tables, 10, "[--format pairs|csv|tsv|xlsx]"},
      .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
        parsed.request.input.format = FormatFromText(value);
        if (!parsed.request.input.format)
-         return "invalid --format value '" + std::string(value) + "' (pairs, csv or tsv)";
+         return "invalid --format value '" + std::string(value) + "' (pairs, csv, tsv or xlsx)";
        return std::nullopt;
      }},
     {.name = "delimiter",

@@ -79,6 +79,8 @@ TRunValues ValuesOf(const TRunRecord& record) {
   TRunValues values;
   values.file = record.file;
   values.format = FormatName(record.format);
+  values.workbook = record.format == TInputFormat::Xlsx;
+  values.sheet = input.sheet;
   values.expr_column = input.expr_column;
   values.calc_column = input.calc_column;
   values.n = input.count;
@@ -119,6 +121,7 @@ std::string JsonLine(const TRunValues& values) {
     object.Member("role", values.role);
   }
   object.Member("format", StringText(values.format));
+  if (values.workbook) object.Member("sheet", values.sheet);
   object.Member("expr_column", values.expr_column);
   object.Member("calc_column", values.calc_column);
   object.Member("n", values.n);

@@ -18,6 +18,8 @@ struct TRunValues {
   // None of the three for an ordinary run.
   std::optional<std::string> model, set, role;
   std::string format = "pairs";
+  bool workbook = false;                                // "sheet" is written for a workbook only
+  std::optional<std::string> sheet;                     // its sheet, once chosen
   std::optional<std::string> expr_column, calc_column;  // a table's header names
   std::optional<std::int32_t> n;
   std::optional<std::int64_t> skipped;

@@ -10,6 +10,8 @@ const char* FormatName(TInputFormat format) {
       return "csv";
     case TInputFormat::Tsv:
       return "tsv";
+    case TInputFormat::Xlsx:
+      return "xlsx";
     case TInputFormat::Pairs:
       break;
   }
@@ -17,7 +19,7 @@ const char* FormatName(TInputFormat format) {
 }
 
 std::optional<TInputFormat> FormatFromText(std::string_view text) {
-  for (TInputFormat format : {TInputFormat::Pairs, TInputFormat::Csv, TInputFormat::Tsv}) {
+  for (TInputFormat format : {TInputFormat::Pairs, TInputFormat::Csv, TInputFormat::Tsv, TInputFormat::Xlsx}) {
     if (text == FormatName(format)) return format;
   }
   return std::nullopt;
@@ -26,7 +28,17 @@ std::optional<TInputFormat> FormatFromText(std::string_view text) {
 TInputFormat FormatFromName(std::string_view file_name) {
   if (EndsWithIgnoringCase(file_name, ".csv")) return TInputFormat::Csv;
   if (EndsWithIgnoringCase(file_name, ".tsv") || EndsWithIgnoringCase(file_name, ".tab")) return TInputFormat::Tsv;
+  if (EndsWithIgnoringCase(file_name, ".xlsx") || EndsWithIgnoringCase(file_name, ".xlsm")) return TInputFormat::Xlsx;
   return TInputFormat::Pairs;
+}
+
+std::optional<std::string> UnreadWorkbookHint(std::string_view file_name) {
+  for (const char* suffix : {".xls", ".xlsb", ".ods"}) {
+    if (EndsWithIgnoringCase(file_name, suffix)) {
+      return std::string("a ") + suffix + " workbook cannot be read; save it as .xlsx or CSV.";
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<TColumnRef> ColumnRefFromText(std::string_view text) {

@@ -11,14 +11,15 @@
 
 namespace velmora {
 
-enum class TInputFormat { Pairs, Csv, Tsv };
+enum class TInputFormat { Pairs, Csv, Tsv, Xlsx };
 
-// "pairs", "csv" or "tsv".
+// "pairs", "csv", "tsv" or "xlsx".
 const char* FormatName(TInputFormat format);
 std::optional<TInputFormat> FormatFromText(std::string_view text);
 
 // The format a file name implies: a name ending in .csv is CSV, in .tsv or
-// .tab TSV (the suffix in any case); any other name is the pairs format.
+// .tab TSV, in .xlsx or .xlsm a workbook (the suffix in any case); any other
+// name is the pairs format.
 TInputFormat FormatFromName(std::string_view file_name);
 
 // A column as the user names it: by its header name or by its 1-based number.
@@ -51,9 +52,16 @@ struct TTableOptions {
   std::optional<TColumnRef> id = std::nullopt;
   // Whether the reader keeps the line on which each kept row starts.
   bool keep_lines = false;
+  // A workbook's sheet: by name, else by number from 1 among its
+  // worksheets; nothing for the first visible worksheet.
+  std::optional<std::string> sheet = std::nullopt;
 };
 
 // The byte between the fields of a table of `format`.
+// For a name ending in .xls, .xlsb or .ods (any case), a workbook this
+// program cannot read: the hint the user gets instead of a data-file error.
+std::optional<std::string> UnreadWorkbookHint(std::string_view file_name);
+
 char DelimiterOf(TInputFormat format, const TTableOptions& options);
 
 // Space and tab, except the one that is the delimiter: what is trimmed around

@@ -15,6 +15,7 @@
 #include "data/InputFile.h"
 #include "data/NumberSyntax.h"
 #include "data/PairsReader.h"
+#include "data/XlsxReader.h"
 #include "numeric/Failure.h"
 #include "sets/Models.h"
 #include "text/Ascii.h"
@@ -749,6 +750,10 @@ TStudyTableRead ReadStudyTable(TByteSource& source, TInputFormat format, const T
 }
 
 TTableRead ReadColumns(TByteSource& source, TInputFormat format, const TTableOptions& options, std::int32_t max_pairs) {
+  if (format == TInputFormat::Xlsx) {
+    TXlsxRead workbook = ReadXlsx(source, options, max_pairs);
+    return {std::move(workbook.columns), std::move(workbook.error)};
+  }
   if (format != TInputFormat::Pairs) return ReadTable(source, format, options, max_pairs);
   TTableRead read;
   read.error = ReadPairs(source, max_pairs, read.columns.expr, read.columns.calc).error;
@@ -766,5 +771,9 @@ TTableRead ReadColumns(const std::string& path, TInputFormat format, const TTabl
   }
   return read;
 }
+
+TValueRead ReadTableValue(std::string_view text) { return ReadTableNumber(text); }
+
+std::vector<std::string> MissingValueWords(const TTableOptions& options) { return MissingWords(options); }
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/ByteSource.h"
+#include "data/NumberSyntax.h"
 #include "data/ReadError.h"
 #include "data/StudyColumns.h"
 #include "data/TableFormat.h"
@@ -81,5 +82,14 @@ TTableRead ReadColumns(TByteSource& source, TInputFormat format, const TTableOpt
 // error, without a line.
 TTableRead ReadColumns(const std::string& path, TInputFormat format, const TTableOptions& options,
                        std::int32_t max_pairs);
+
+// A value's text (already trimmed) as a table's field is read: the number
+// in the usual form, rounded correctly, or why not. For other readers of
+// tables, such as the workbook reader.
+TValueRead ReadTableValue(std::string_view text);
+
+// The missing-value words of `options`, trimmed and lower-cased, the empty
+// ones dropped.
+std::vector<std::string> MissingValueWords(const TTableOptions& options);
 
 }  // namespace velmora

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# velmora-stats on .xlsx workbooks written by openpyxl and xlsxwriter
+# (make_workbooks.py): each good workbook gives the same JSON values as the
+# same table as CSV; each bad or hostile one its message, exit 1, no output.
+# Usage: bash xlsx.sh VELMORA_STATS TESTS_CLI_DIR
+set -uo pipefail
+stats="$1"
+here="$2"
+python=""
+for candidate in python3 /usr/bin/python3; do
+  if "$candidate" -c 'import openpyxl, xlsxwriter' 2>/dev/null; then python="$candidate"; break; fi
+done
+[[ -n "$python" ]] || { echo "skipped: python3-openpyxl and python3-xlsxwriter are needed"; exit 77; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$python" "$here/make_workbooks.py" "$work" || exit 1
+cd "$work"
+export LC_ALL=C.UTF-8
+failures=0
+
+report() {  # report NAME: compares expected.txt with actual.txt
+  if diff -u expected.txt actual.txt >diff.txt; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1"
+    cat diff.txt
+    failures=$((failures + 1))
+  fi
+}
+
+# JSON without the keys that name the input.
+values() { sed -E 's/"file":"[^"]*",//; s/"format":"[^"]*",//; s/"sheet":"[^"]*",//'; }
+
+# same_values NAME SHEET NOTES "CSV ARGS" "WORKBOOK ARGS": the workbook's
+# JSON values and exit status equal the CSV's, its "format" and "sheet" are
+# "xlsx" and SHEET, and standard error holds the CSV's lines, then NOTES.
+same_values() {
+  local name="$1" sheet="$2" notes="$3" csv_args workbook_args
+  read -r -a csv_args <<<"$4"
+  read -r -a workbook_args <<<"$5"
+  local csv="${csv_args[-1]}" workbook="${workbook_args[-1]}"
+  "$stats" --json "${csv_args[@]}" 2>csv_err.txt | values >expected.txt
+  local csv_status=${PIPESTATUS[0]}
+  "$stats" --json "${workbook_args[@]}" >json.txt 2>err.txt
+  local status=$?
+  values <json.txt >actual.txt
+  report "$name"
+  { echo "\"format\":\"xlsx\",\"sheet\":\"$sheet\""; sed "s/^velmora-stats: $csv: /velmora-stats: $workbook: /" csv_err.txt
+    [[ -n "$notes" ]] && echo "$notes"; echo "exit $csv_status"; } >expected.txt
+  { grep -o '"format":"[^"]*","sheet":"[^"]*"' json.txt; cat err.txt; echo "exit $status"; } >actual.txt
+  report "$name (format, sheet, notes)"
+}
+
+text_note="velmora-stats: shared.xlsx: 2 values stored as text read as numbers"
+same_values numbers Data "" "numbers.csv" "numbers.xlsx"
+same_values shared_strings_as_text "Results 1" "$text_note" "--expr pIC50 --calc pred shared.csv" \
+  "--expr pIC50 --calc pred shared.xlsx"
+# The table starts in column B: its numbers count from column A.
+same_values shared_by_number "Results 1" "$text_note" "--expr 2 --calc 3 shared.csv" "--expr 3 --calc 4 shared.xlsx"
+same_values first_visible Visible "" "sheets.csv" "sheets.xlsx"
+same_values sheet_by_name Hidden "" "sheets_hidden.csv" "--sheet Hidden sheets.xlsx"
+same_values sheet_by_number Second "" "sheets_second.csv" "--sheet 3 sheets.xlsx"
+same_values formula_values Sheet1 "" "formulas.csv" "formulas.xlsx"
+
+# Standard input and a name without the suffix: --format xlsx.
+"$stats" --json numbers.csv 2>/dev/null | values >expected.txt
+"$stats" --json --format xlsx - <numbers.xlsx 2>/dev/null | values >actual.txt
+report standard_input
+cp numbers.xlsx numbers.bin
+"$stats" --json --format xlsx numbers.bin 2>/dev/null | values >actual.txt
+report format_option
+cp numbers.xlsx NUMBERS.XLSM
+"$stats" --json NUMBERS.XLSM 2>/dev/null | values >actual.txt
+report suffix_in_any_case
+
+# --train reads a workbook's expr column.
+"$stats" --report --train sheets.csv numbers.csv >expected.txt 2>&1
+"$stats" --report --train sheets.xlsx numbers.csv >actual.txt 2>&1
+sed -i 's/sheets.xlsx/sheets.csv/' actual.txt
+report train
+
+# refused MESSAGE ARGS...: exit 1, this message, nothing on standard output.
+refused() {
+  local message="$1"
+  shift
+  local file="${*: -1}"
+  "$stats" "$@" >out.txt 2>err.txt </dev/null
+  local status=$?
+  { echo "velmora-stats: $file: $message"; echo "exit 1"; } >expected.txt
+  { cat out.txt err.txt; echo "exit $status"; } >actual.txt
+  report "refused $file $*"
+}
+
+refused 'Sheet1!B3: a formula in a workbook that asks to be recalculated when opened, so its stored value cannot be trusted; open the workbook in a spreadsheet program and save it, or save it as CSV.' recalc.xlsx
+refused 'Sheet!B4: a formula without a stored value; open the workbook in a spreadsheet program and save it.' no_value.xlsx
+refused 'Sheet1!B4: a date (formatted as "yyyy-mm-dd") is not a measurement.' date.xlsx
+refused 'Sheet1!B4: TRUE is a boolean, not a number.' boolean.xlsx
+refused 'Sheet1!B12: "abc" is not a number.' text.xlsx
+refused "Sheet1!C4: a value right of the header's last column, B." wide.xlsx
+refused 'the file is not an .xlsx workbook: it is not a zip archive, or it is truncated (an archive keeps its directory at its end).' truncated.xlsx
+refused 'the file is not an .xlsx workbook: it is not a zip archive, or it is truncated (an archive keeps its directory at its end).' table.xlsx
+refused 'the file is an encrypted workbook or an old .xls file, not an .xlsx archive; save it as .xlsx without a password, or as CSV.' compound.xlsx
+refused 'the workbook is encrypted; save it without a password.' encrypted.xlsx
+refused 'a .xls workbook cannot be read; save it as .xlsx or CSV.' old.xls
+refused 'a .ods workbook cannot be read; save it as .xlsx or CSV.' open.ods
+refused 'xl/worksheets/sheet1.xml holds a document type declaration, which no workbook has; refused.' laughs.xlsx
+refused 'the workbook has no part xl/worksheets/sheet1.xml for its sheet "Data".' no_part.xlsx
+refused 'the sheet "Chart" is a chartsheet, not a worksheet.' --sheet Chart sheets.xlsx
+refused 'the workbook has no sheet "Nope"; its sheets are: "Chart" (a chartsheet), "Hidden" (hidden), "Visible", "Second".' --sheet Nope sheets.xlsx
+refused 'the workbook has no sheet named "4" and 3 worksheets; its sheets are: "Chart" (a chartsheet), "Hidden" (hidden), "Visible", "Second".' --sheet 4 sheets.xlsx
+
+# A zip bomb is refused within a second, and a bomb saved over an output
+# leaves it whole.
+echo "kept" >kept.txt
+start=$(date +%s%N)
+refused 'xl/worksheets/sheet1.xml inflates to more than 1000 times its compressed size; refused as a possible zip bomb.' --save-as kept.txt bomb.xlsx
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+echo "kept" >expected.txt
+cp kept.txt actual.txt
+report "bomb leaves the output"
+if ((elapsed_ms > 1000)); then echo "FAIL bomb took ${elapsed_ms} ms"; failures=$((failures + 1)); else echo "ok   bomb in ${elapsed_ms} ms"; fi
+
+# Usage errors: table options that do not apply to a workbook.
+usage() {  # usage MESSAGE ARGS...
+  local message="$1"
+  shift
+  "$stats" "$@" >out.txt 2>err.txt </dev/null
+  local status=$?
+  { echo "velmora-stats: $message"; echo "exit 2"; } >expected.txt
+  { cat out.txt; head -1 err.txt; echo "exit $status"; } >actual.txt
+  report "usage $*"
+}
+usage "--delimiter applies to csv and tsv tables, not to the workbook numbers.xlsx" --delimiter ';' numbers.xlsx
+usage "--decimal-comma applies to csv and tsv tables, not to the workbook numbers.xlsx" --decimal-comma numbers.xlsx
+usage "--sheet applies to .xlsx workbooks, and no input is one" --sheet 1 numbers.csv
+
+((failures == 0)) || { echo "$failures failed"; exit 1; }
