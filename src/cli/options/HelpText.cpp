@@ -88,7 +88,8 @@ std::string HelpText() {
          OptionList(THelpSection::Options) +
          "\n"
          "Tables: a FILE named *.csv is read as CSV, *.tsv or *.tab as TSV (tab between\n"
-         "fields), any other as the data file format (the count, then the pairs).\n" +
+         "fields), *.xlsx or *.xlsm as a workbook (a sheet of it), any other as the data\n"
+         "file format (the count, then the pairs).\n" +
          OptionList(THelpSection::Tables) +
          "Rows with an empty expr or calc field, or a --missing word, are skipped and\n"
          "counted on standard error.\n"
@@ -97,6 +98,7 @@ std::string HelpText() {
          "  velmora-stats --expr pIC50 --calc pred predictions.csv      (pandas to_csv)\n"
          "  velmora-stats --delimiter ';' --decimal-comma --expr pIC50 --calc pred export.csv\n"
          "  velmora-stats --no-header --expr 2 --calc 3 results.tsv    (tab-separated)\n"
+         "  velmora-stats --sheet Results --expr pIC50 --calc pred results.xlsx\n"
          "\n"
          "Exit status: 0 when every run completed and every output was written, 1 when a\n"
          "run failed, an input could not be opened or read, or an output could not be\n"
