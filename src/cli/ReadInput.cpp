@@ -126,6 +126,11 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TTableO
       return data;
     }
     if (format == TInputFormat::Xlsx) {
+      // Refused rather than read as one model: the study reader takes tables.
+      if (study) {
+        data.problem = "--set and several --calc do not read workbooks yet; save the sheet as CSV.";
+        return data;
+      }
       ReadWorkbookInput(*opened.source, options, max_pairs, data);
       if (data.problem) return data;
       if (const int error_code = opened.source->Close(); error_code != 0) {

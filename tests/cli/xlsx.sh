@@ -108,6 +108,8 @@ refused 'the workbook has no part xl/worksheets/sheet1.xml for its sheet "Data".
 refused 'the sheet "Chart" is a chartsheet, not a worksheet.' --sheet Chart sheets.xlsx
 refused 'the workbook has no sheet "Nope"; its sheets are: "Chart" (a chartsheet), "Hidden" (hidden), "Visible", "Second".' --sheet Nope sheets.xlsx
 refused 'the workbook has no sheet named "4" and 3 worksheets; its sheets are: "Chart" (a chartsheet), "Hidden" (hidden), "Visible", "Second".' --sheet 4 sheets.xlsx
+refused '--set and several --calc do not read workbooks yet; save the sheet as CSV.' --set id --expr pIC50 \
+  --calc pred shared.xlsx
 
 # A zip bomb is refused within a second, and a bomb saved over an output
 # leaves it whole.
