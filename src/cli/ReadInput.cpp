@@ -95,6 +95,8 @@ void ReadWorkbookInput(TByteSource& source, const TTableOptions& options, std::i
   data.calc = std::move(columns.calc);
   data.expr_column = std::move(columns.expr_name);
   data.calc_column = std::move(columns.calc_name);
+  data.lines = std::move(columns.lines);
+  data.ids = std::move(columns.ids);
   data.skipped = columns.skipped;
   data.numbers_as_text = read.numbers_as_text;
 }

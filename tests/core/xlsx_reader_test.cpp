@@ -397,6 +397,28 @@ TEST(XlsxSheets, ChoosesTheSheet) {
             "\"Old\" (hidden), \"2\".");
 }
 
+// With the report's options: each kept pair's sheet row and its id cell's
+// text (a shared string, a number's stored text, or empty).
+TEST(XlsxIds, KeepsRowsAndIds) {
+  TTableOptions options = Columns("expr", "calc");
+  options.id = ColumnRefFromText("name");
+  options.keep_lines = true;
+  const TWorkbookParts parts{Row(2, Inline("A2", "name") + Inline("B2", "expr") + Inline("C2", "calc")) +
+                                 Row(3, "<c r=\"A3\" t=\"s\"><v>0</v></c>" + Number("B3", "1") + Number("C3", "2")) +
+                                 Row(4, Number("A4", "17") + Number("B4", "3")) +
+                                 Row(6, Number("B6", "4") + Number("C6", "5")),
+                             "",
+                             {"<t> CHEMBL25 </t>"}};
+  const TXlsxRead read = Read(BuildWorkbook(parts), options);
+  ASSERT_FALSE(read.error) << read.error->message;
+  EXPECT_EQ(read.columns.lines, (std::vector<std::int64_t>{3, 6}));
+  EXPECT_EQ(read.columns.ids, (std::vector<std::string>{"CHEMBL25", ""}));
+  EXPECT_EQ(read.columns.skipped, 1);
+  options.id = ColumnRefFromText("2");
+  EXPECT_EQ(Read(BuildWorkbook(parts), options).error->message,
+            "--id names the expr column (column expr); choose another.");
+}
+
 // The caps, with limits small enough for a test.
 TEST(XlsxHostile, CapsTheArchiveAndWhatItInflatesTo) {
   const TWorkbookParts parts{

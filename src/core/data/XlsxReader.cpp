@@ -373,11 +373,15 @@ class TSheetPart : public TXmlPart {
     if (!options_.header) {
       expr_index_ = IndexByNumber(options_.expr, 1);
       if (options_.calc_needed) calc_index_ = IndexByNumber(options_.calc, 2);
+      if (options_.id && !error) id_index_ = IndexByNumber(options_.id, 1);
+      if (!error) CheckIdColumn();
     }
   }
 
   std::optional<TReadError> error;
   std::vector<double> expr, calc;
+  std::vector<std::int64_t> lines;  // with keep_lines: the row of each kept pair
+  std::vector<std::string> ids;     // with an id column: its text in each kept row
   std::int64_t skipped = 0;
   std::int64_t kept = 0;
   std::int64_t numbers_as_text = 0;
@@ -420,6 +424,7 @@ class TSheetPart : public TXmlPart {
       column_ = 0;
       row_has_content_ = false;
       expr_state_ = calc_state_ = TValueState::Absent;
+      id_text_.clear();
       header_cells_.clear();
     } else if (local == "c") {
       std::int64_t column = column_ + 1;
@@ -551,6 +556,10 @@ class TSheetPart : public TXmlPart {
     row_has_content_ = true;
     last_column_ = column_;
     const std::size_t index = static_cast<std::size_t>(column_ - 1);
+    if (index == id_index_) {
+      if (!CellText(text)) return;
+      id_text_ = TrimSpaceTab(text);
+    }
     if (index == expr_index_) Classify(expr_state_, expr_value_);
     if (index == calc_index_ && !error) Classify(calc_state_, calc_value_);
   }
@@ -620,6 +629,8 @@ class TSheetPart : public TXmlPart {
       if (kept < max_pairs_) {
         expr.push_back(expr_value_);
         if (options_.calc_needed) calc.push_back(calc_value_);
+        if (options_.keep_lines) lines.push_back(row_);
+        if (id_index_ != kNoColumn) ids.push_back(id_text_);
       }
       ++kept;
     } else {
@@ -658,6 +669,18 @@ class TSheetPart : public TXmlPart {
     }
     expr_index_ = ColumnIndex(options_.expr.value_or(TColumnRef{"", 1}));
     if (!error && options_.calc_needed) calc_index_ = ColumnIndex(options_.calc.value_or(TColumnRef{"", 2}));
+    if (!error && options_.id) id_index_ = ColumnIndex(*options_.id);
+    if (!error) CheckIdColumn();
+  }
+
+  // The identifier column cannot be one of the values' columns.
+  void CheckIdColumn() {
+    if (id_index_ == kNoColumn || (id_index_ != expr_index_ && id_index_ != calc_index_)) return;
+    const std::string label = id_index_ < names_.size() && !names_[id_index_].empty()
+                                  ? "column " + TerminalSafe(names_[id_index_])
+                                  : "column " + std::to_string(id_index_ + 1);
+    StopOther("--id names the " + std::string(id_index_ == expr_index_ ? "expr" : "calc") + " column (" + label +
+              "); choose another.");
   }
 
   std::size_t ColumnIndex(const TColumnRef& ref) {
@@ -688,6 +711,8 @@ class TSheetPart : public TXmlPart {
   std::size_t width_ = 0;
   std::size_t expr_index_ = kNoColumn;
   std::size_t calc_index_ = kNoColumn;
+  std::size_t id_index_ = kNoColumn;
+  std::string id_text_;  // the row's id cell
   bool in_data_ = false;
   bool in_cell_ = false;
   bool capture_ = false;
@@ -849,6 +874,8 @@ TXlsxRead ReadWorkbook(TXlsxArchive& archive, const TTableOptions& options, std:
   read.columns.calc = std::move(part.calc);
   read.columns.expr_name = part.ExprName();
   read.columns.calc_name = part.CalcName();
+  read.columns.lines = std::move(part.lines);
+  read.columns.ids = std::move(part.ids);
   read.columns.skipped = part.skipped;
   read.numbers_as_text = part.numbers_as_text;
   return read;
