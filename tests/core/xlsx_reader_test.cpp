@@ -184,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt},
         // Elements with a namespace prefix are the same elements.
         TGoodCase{"Prefixed",
-                  {"<x:row xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" r=\"1\">"
+                  {"<x:row xmlns:r=\"urn:r\" xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                   "r=\"1\">"
                    "<x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>expr</x:t></x:is></x:c>"
                    "<x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t>calc</x:t></x:is></x:c></x:row>" +
                    Row(2, Number("A2", "1") + Number("B2", "2"))},
@@ -316,6 +317,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {kHeader + Row(3, "") + Row(2, "")},
                  {},
                  "xl/worksheets/sheet1.xml: row 2 comes after row 3."},
+        TBadCase{"CellsOutOfOrder",
+                 {Row(1, Inline("C1", "c") + Inline("A1", "a"))},
+                 {},
+                 "xl/worksheets/sheet1.xml: cell A1 comes after cell C1."},
         TBadCase{"BadReference",
                  {kHeader + Row(2, Number("A3", "1"))},
                  {},

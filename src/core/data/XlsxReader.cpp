@@ -33,19 +33,21 @@ namespace {
 constexpr std::size_t kNoColumn = std::numeric_limits<std::size_t>::max();
 constexpr std::int64_t kMaxColumn = 16384;  // XFD
 constexpr std::int64_t kMaxRow = 1048576;
-constexpr char kNamespaceMark = '|';
-
-// The part of an expat name after its namespace.
+// A name without its namespace prefix ("x:row" is "row"). The parts are
+// read without namespace processing: a workbook's element and attribute
+// names are distinct without their namespaces, and short names keep the
+// parse fast.
 std::string_view LocalName(const XML_Char* name) {
   const std::string_view text = name;
-  const std::size_t mark = text.rfind(kNamespaceMark);
+  const std::size_t mark = text.rfind(':');
   return mark == std::string_view::npos ? text : text.substr(mark + 1);
 }
 
 // The value of the attribute of local name `local` (any namespace), if any.
 const XML_Char* Attribute(const XML_Char** attributes, std::string_view local) {
   for (const XML_Char** a = attributes; *a != nullptr; a += 2) {
-    if (LocalName(a[0]) == local) return a[1];
+    // Namespace declarations ("xmlns:r") are no attributes of the element.
+    if (LocalName(a[0]) == local && std::string_view(a[0]).substr(0, 5) != "xmlns") return a[1];
   }
   return nullptr;
 }
@@ -63,7 +65,7 @@ class TXmlPart {
 
   std::optional<std::string> Parse(TXlsxArchive& archive, const std::string& name) {
     name_ = name;
-    XML_Parser parser = XML_ParserCreateNS(nullptr, kNamespaceMark);
+    XML_Parser parser = XML_ParserCreate(nullptr);
     if (parser == nullptr) throw std::bad_alloc();
     parser_ = parser;
     XML_SetUserData(parser, this);
@@ -434,6 +436,12 @@ class TSheetPart : public TXmlPart {
           return Fail(PartName() + ": a cell reference \"" + TerminalSafe(r) + "\" is not valid in row " +
                       std::to_string(row_) + ".");
         }
+      }
+      // Cells come in the order of their columns: a header's width and the
+      // check right of it rely on it.
+      if (column <= column_) {
+        return Fail(PartName() + ": cell " + ColumnLetters(column) + std::to_string(row) + " comes after cell " +
+                    ColumnLetters(column_) + std::to_string(row_) + ".");
       }
       if (column > kMaxColumn)
         return Fail(PartName() + ": a row holds more than " + std::to_string(kMaxColumn) + " cells.");
