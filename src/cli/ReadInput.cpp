@@ -64,14 +64,8 @@ void ReadPairsInput(TByteSource& source, std::int32_t max_pairs, bool keep_lines
   data.calc.resize(n);
 }
 
-void ReadTableInput(TByteSource& source, TInputFormat format, const TTableOptions& options, std::int32_t max_pairs,
-                    TInputData& data) {
-  TTableRead read = ReadTable(source, format, options, max_pairs);
-  if (read.error) {
-    data.problem = ProblemText(*read.error);
-    return;
-  }
-  TTableColumns& columns = read.columns;
+// A table's or a sheet's columns as the input's data.
+void TakeColumns(TTableColumns& columns, TInputData& data) {
   data.count = static_cast<std::int32_t>(columns.expr.size());
   data.expr = std::move(columns.expr);
   data.calc = std::move(columns.calc);
@@ -82,6 +76,16 @@ void ReadTableInput(TByteSource& source, TInputFormat format, const TTableOption
   data.ids = std::move(columns.ids);
 }
 
+void ReadTableInput(TByteSource& source, TInputFormat format, const TTableOptions& options, std::int32_t max_pairs,
+                    TInputData& data) {
+  TTableRead read = ReadTable(source, format, options, max_pairs);
+  if (read.error) {
+    data.problem = ProblemText(*read.error);
+    return;
+  }
+  TakeColumns(read.columns, data);
+}
+
 void ReadWorkbookInput(TByteSource& source, const TTableOptions& options, std::int32_t max_pairs, TInputData& data) {
   TXlsxRead read = ReadXlsx(source, options, max_pairs);
   if (!read.sheet.empty()) data.sheet = read.sheet;
@@ -89,15 +93,7 @@ void ReadWorkbookInput(TByteSource& source, const TTableOptions& options, std::i
     data.problem = ProblemText(*read.error);
     return;
   }
-  TTableColumns& columns = read.columns;
-  data.count = static_cast<std::int32_t>(columns.expr.size());
-  data.expr = std::move(columns.expr);
-  data.calc = std::move(columns.calc);
-  data.expr_column = std::move(columns.expr_name);
-  data.calc_column = std::move(columns.calc_name);
-  data.lines = std::move(columns.lines);
-  data.ids = std::move(columns.ids);
-  data.skipped = columns.skipped;
+  TakeColumns(read.columns, data);
   data.numbers_as_text = read.numbers_as_text;
 }
 
