@@ -7,9 +7,9 @@
 #include <string>
 
 #include "QuietWindow.h"
-#include "data/ByteSource.h"
-#include "data/ExprCalcData.h"
-#include "data/LoadData.h"
+#include "input/ByteSource.h"
+#include "input/ExprCalcData.h"
+#include "input/LoadData.h"
 #include "numeric/Failure.h"
 #include "window/Surface.h"
 #include "window/WindowOps.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "QuietWindow.h"
-#include "data/Ranges.h"
+#include "input/Ranges.h"
 #include "numeric/Failure.h"
 #include "plot/Plot.h"
 #include "window/Surface.h"

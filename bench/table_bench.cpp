@@ -12,9 +12,9 @@
 #include <string>
 
 #include "QuietWindow.h"
-#include "data/ExprCalcData.h"
-#include "data/LoadData.h"
-#include "data/TableReader.h"
+#include "input/ExprCalcData.h"
+#include "input/LoadData.h"
+#include "input/TableReader.h"
 #include "window/RunPolicy.h"
 
 namespace {

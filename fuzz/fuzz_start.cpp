@@ -17,7 +17,7 @@
 #include "NumberTextRules.h"
 #include "Recorder.h"
 #include "Start.h"
-#include "data/ExprCalcData.h"
+#include "input/ExprCalcData.h"
 
 namespace {
 

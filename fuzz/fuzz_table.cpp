@@ -16,8 +16,8 @@
 
 #include "ChunkSource.h"
 #include "ReferenceTable.h"
-#include "data/ByteSource.h"
-#include "data/TableReader.h"
+#include "input/ByteSource.h"
+#include "input/TableReader.h"
 
 namespace {
 

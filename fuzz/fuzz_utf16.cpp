@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "ChunkSource.h"
-#include "data/Utf16Source.h"
+#include "input/Utf16Source.h"
 
 namespace {
 

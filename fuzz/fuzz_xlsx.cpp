@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ZipBuilder.h"
-#include "data/ByteSource.h"
-#include "data/XlsxReader.h"
+#include "input/ByteSource.h"
+#include "input/XlsxReader.h"
 
 namespace {
 

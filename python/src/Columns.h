@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/StudyColumns.h"
+#include "input/StudyColumns.h"
 #include "sets/Labels.h"
 
 namespace velmora::python {

@@ -6,13 +6,13 @@
 
 #include "Diagnostics.h"
 #include "analysis/Analysis.h"
-#include "data/ByteSource.h"
-#include "data/DigestSource.h"
-#include "data/InputFile.h"
-#include "data/PairsReader.h"
-#include "data/TableReader.h"
-#include "data/Utf16Source.h"
-#include "data/XlsxReader.h"
+#include "input/ByteSource.h"
+#include "input/DigestSource.h"
+#include "input/InputFile.h"
+#include "input/PairsReader.h"
+#include "input/TableReader.h"
+#include "input/Utf16Source.h"
+#include "input/XlsxReader.h"
 #include "numeric/Failure.h"
 
 namespace velmora::cli {

@@ -8,8 +8,8 @@
 
 #include "RunRecord.h"
 #include "analysis/Analysis.h"
-#include "data/TableFormat.h"
-#include "data/TableReader.h"
+#include "input/TableFormat.h"
+#include "input/TableReader.h"
 
 namespace velmora::cli {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "analysis/Agreement.h"
-#include "data/StudyColumns.h"
-#include "data/TableFormat.h"
+#include "input/StudyColumns.h"
+#include "input/TableFormat.h"
 
 namespace velmora::cli {
 

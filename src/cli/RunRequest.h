@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Figure.h"
-#include "data/TableFormat.h"
+#include "input/TableFormat.h"
 #include "resample/Intervals.h"
 
 namespace velmora::cli {

@@ -1,9 +1,9 @@
 #include "Start.h"
 
 #include "analysis/Statistics.h"
-#include "data/ExprCalcData.h"
-#include "data/LoadData.h"
-#include "data/Ranges.h"
+#include "input/ExprCalcData.h"
+#include "input/LoadData.h"
+#include "input/Ranges.h"
 #include "numeric/Failure.h"
 #include "plot/Plot.h"
 #include "results/RunResults.h"

@@ -23,7 +23,7 @@
 #include "Options.h"
 #include "ReadInput.h"
 #include "TempFolder.h"
-#include "data/ExprCalcData.h"
+#include "input/ExprCalcData.h"
 #include "outputs/FigureOutput.h"
 #include "study/Study.h"
 #include "text/NumberText.h"

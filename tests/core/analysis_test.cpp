@@ -18,8 +18,8 @@
 #include "DataSetState.h"
 #include "Recorder.h"
 #include "ReferenceStart.h"
-#include "data/ExprCalcData.h"
-#include "data/Ranges.h"
+#include "input/ExprCalcData.h"
+#include "input/Ranges.h"
 #include "numeric/Failure.h"
 #include "text/ResultTexts.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ExactText.h"
-#include "data/NumberSyntax.h"
+#include "input/ExactText.h"
+#include "input/NumberSyntax.h"
 
 namespace velmora {
 namespace {

@@ -18,10 +18,10 @@
 #include "DataSetState.h"
 #include "Recorder.h"
 #include "ReferenceReader.h"
-#include "data/ByteSource.h"
-#include "data/ExprCalcData.h"
-#include "data/LoadData.h"
-#include "data/NumberSyntax.h"
+#include "input/ByteSource.h"
+#include "input/ExprCalcData.h"
+#include "input/LoadData.h"
+#include "input/NumberSyntax.h"
 #include "numeric/Failure.h"
 
 namespace velmora {

@@ -18,7 +18,7 @@
 #include "Recorder.h"
 #include "ReferenceStart.h"
 #include "Start.h"
-#include "data/Ranges.h"
+#include "input/Ranges.h"
 #include "plot/Plot.h"
 
 namespace velmora {

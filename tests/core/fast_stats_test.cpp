@@ -19,7 +19,7 @@
 #include "Recorder.h"
 #include "ReferenceStart.h"
 #include "Start.h"
-#include "data/ExprCalcData.h"
+#include "input/ExprCalcData.h"
 #include "results/RunResults.h"
 #include "stats/Correlation.h"
 

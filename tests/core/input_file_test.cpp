@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "TempFolder.h"
-#include "data/InputFile.h"
+#include "input/InputFile.h"
 
 namespace velmora {
 namespace {

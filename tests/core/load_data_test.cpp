@@ -12,8 +12,8 @@
 #include "DataSetState.h"
 #include "Recorder.h"
 #include "TempFolder.h"
-#include "data/ExprCalcData.h"
-#include "data/LoadData.h"
+#include "input/ExprCalcData.h"
+#include "input/LoadData.h"
 
 namespace velmora {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "Failing.h"
-#include "data/NumberSyntax.h"
+#include "input/NumberSyntax.h"
 #include "numeric/Failure.h"
 
 namespace velmora {

@@ -11,9 +11,9 @@
 
 #include "DataSetState.h"
 #include "Recorder.h"
-#include "data/ByteSource.h"
-#include "data/ExprCalcData.h"
-#include "data/LoadData.h"
+#include "input/ByteSource.h"
+#include "input/ExprCalcData.h"
+#include "input/LoadData.h"
 #include "text/NumberText.h"
 #include "window/DecimalSeparator.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ChunkSource.h"
-#include "data/PairsReader.h"
+#include "input/PairsReader.h"
 
 namespace velmora {
 namespace {

@@ -15,7 +15,7 @@
 #include "Picture.h"
 #include "Recorder.h"
 #include "Start.h"
-#include "data/Ranges.h"
+#include "input/Ranges.h"
 #include "numeric/Failure.h"
 
 namespace velmora {

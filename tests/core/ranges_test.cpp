@@ -1,4 +1,4 @@
-#include "data/Ranges.h"
+#include "input/Ranges.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include "Recorder.h"
 #include "Start.h"
 #include "TempFolder.h"
-#include "data/ByteSource.h"
-#include "data/ExprCalcData.h"
-#include "data/LoadData.h"
+#include "input/ByteSource.h"
+#include "input/ExprCalcData.h"
+#include "input/LoadData.h"
 #include "text/NumberText.h"
 #include "window/DecimalSeparator.h"
 

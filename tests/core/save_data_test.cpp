@@ -21,9 +21,9 @@
 #include "FileContents.h"
 #include "Recorder.h"
 #include "TempFolder.h"
-#include "data/ExprCalcData.h"
-#include "data/LoadData.h"
-#include "data/SaveData.h"
+#include "input/ExprCalcData.h"
+#include "input/LoadData.h"
+#include "input/SaveData.h"
 
 namespace velmora {
 namespace {

@@ -13,7 +13,7 @@
 #include "Recorder.h"
 #include "Start.h"
 #include "TempFolder.h"
-#include "data/ExprCalcData.h"
+#include "input/ExprCalcData.h"
 
 namespace velmora {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ChunkSource.h"
-#include "data/TableReader.h"
+#include "input/TableReader.h"
 
 namespace velmora {
 namespace {

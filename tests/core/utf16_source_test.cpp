@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ChunkSource.h"
-#include "data/Utf16Source.h"
+#include "input/Utf16Source.h"
 
 namespace velmora {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ZipBuilder.h"
-#include "data/XlsxReader.h"
+#include "input/XlsxReader.h"
 
 namespace velmora {
 namespace {

@@ -11,7 +11,7 @@
 #include "HtmlText.h"
 #include "PageIntervals.h"
 #include "SvgIds.h"
-#include "data/DigestSource.h"
+#include "input/DigestSource.h"
 
 namespace velmora::present {
 namespace {

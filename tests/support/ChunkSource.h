@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "data/ByteSource.h"
+#include "input/ByteSource.h"
 
 namespace velmora::support {
 

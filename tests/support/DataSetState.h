@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/ExprCalcData.h"
+#include "input/ExprCalcData.h"
 
 namespace velmora::support {
 

@@ -12,7 +12,7 @@
 
 #include "DataSetState.h"
 #include "Recorder.h"
-#include "data/ExprCalcData.h"
+#include "input/ExprCalcData.h"
 #include "results/RunResults.h"
 #include "stats/Correlation.h"
 

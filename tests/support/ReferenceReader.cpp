@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "data/ExprCalcData.h"
-#include "data/LoadData.h"
-#include "data/NumberSyntax.h"
+#include "input/ExprCalcData.h"
+#include "input/LoadData.h"
+#include "input/NumberSyntax.h"
 #include "numeric/Checked.h"
 #include "numeric/Failure.h"
 #include "results/RunResults.h"

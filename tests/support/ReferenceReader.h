@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "data/ByteSource.h"
+#include "input/ByteSource.h"
 
 namespace velmora::reference {
 

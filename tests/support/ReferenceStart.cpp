@@ -7,8 +7,8 @@
 #include <span>
 
 #include "ReferenceReader.h"
-#include "data/ExprCalcData.h"
-#include "data/Ranges.h"
+#include "input/ExprCalcData.h"
+#include "input/Ranges.h"
 #include "exact/ExactStatistics.h"
 #include "numeric/Checked.h"
 #include "numeric/Failure.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "data/TableFormat.h"
-#include "data/TableReader.h"
+#include "input/TableFormat.h"
+#include "input/TableReader.h"
 
 namespace velmora::reference {
 

@@ -3,7 +3,7 @@
 #include <png.h>
 
 #include "Diagnostics.h"
-#include "data/Ranges.h"
+#include "input/Ranges.h"
 #include "io/ReplaceFile.h"
 #include "numeric/Failure.h"
 #include "plot/Plot.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "data/ExactText.h"
-#include "data/SaveData.h"
+#include "input/ExactText.h"
+#include "input/SaveData.h"
 
 namespace velmora::cli {
 

@@ -1,7 +1,7 @@
 #include "outputs/SaveAsExact.h"
 
-#include "data/ExactText.h"
-#include "data/TableFormat.h"
+#include "input/ExactText.h"
+#include "input/TableFormat.h"
 #include "io/ReplaceFile.h"
 
 namespace velmora::cli {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "analysis/Statistics.h"
-#include "data/Ranges.h"
+#include "input/Ranges.h"
 #include "numeric/SideBySide.h"
 #include "plot/Plot.h"
 

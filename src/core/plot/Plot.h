@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "data/Ranges.h"
+#include "input/Ranges.h"
 #include "window/Canvas.h"
 
 namespace velmora {

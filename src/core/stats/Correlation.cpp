@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "data/ExprCalcData.h"
+#include "input/ExprCalcData.h"
 #include "numeric/Checked.h"
 #include "results/RunResults.h"
 #include "stats/ExactCheck.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "data/ExprCalcData.h"
+#include "input/ExprCalcData.h"
 #include "numeric/Checked.h"
 #include "results/RunResults.h"
 #include "stats/ExactCheck.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/Analysis.h"
-#include "data/StudyColumns.h"
+#include "input/StudyColumns.h"
 #include "report/Report.h"
 #include "resample/Intervals.h"
 #include "sets/Labels.h"

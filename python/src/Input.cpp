@@ -1,0 +1,139 @@
+#include "Input.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ReadInput.h"
+#include "RunRequest.h"
+#include "input/TableFormat.h"
+#include "input/TableReader.h"
+
+namespace py = pybind11;
+
+namespace velmora::python {
+
+namespace {
+
+// The vector's values as a numpy array that owns them (no copy).
+template <typename T>
+py::array_t<T> ArrayOf(std::vector<T>&& values) {
+  auto* held = new std::vector<T>(std::move(values));
+  py::capsule owner(held, [](void* p) { delete static_cast<std::vector<T>*>(p); });
+  return py::array_t<T>(static_cast<py::ssize_t>(held->size()), held->data(), owner);
+}
+
+std::optional<TColumnRef> RefOf(const std::optional<std::string>& text, const char* what) {
+  if (!text) return std::nullopt;
+  std::optional<TColumnRef> ref = ColumnRefFromText(*text);
+  if (!ref) throw py::value_error(std::string("invalid ") + what + " column \"" + *text + "\"");
+  return ref;
+}
+
+struct TReadRequest {
+  std::string path;
+  std::optional<std::string> format, expr, set, id, sheet, delimiter;
+  std::vector<std::string> calc;
+  bool study = false, decimal_comma = false, header = true, calc_needed = true;
+  std::optional<std::vector<std::string>> missing;
+};
+
+TInputFormat FormatOfRequest(const TReadRequest& request) {
+  if (!request.format) return FormatFromName(request.path);
+  const std::optional<TInputFormat> format = FormatFromText(*request.format);
+  if (!format)
+    throw py::value_error("format must be \"pairs\", \"csv\", \"tsv\" or \"xlsx\", not \"" + *request.format + "\"");
+  return *format;
+}
+
+TTableOptions OptionsOf(const TReadRequest& request) {
+  TTableOptions options;
+  if (request.delimiter) {
+    const std::string& d = *request.delimiter;
+    if (d.size() != 1 || d == "\"" || d == "\n" || d == "\r") {
+      throw py::value_error("invalid delimiter \"" + d + "\" (one byte, not a quote or a line end)");
+    }
+    options.delimiter = d[0];
+  }
+  options.header = request.header;
+  options.decimal_comma = request.decimal_comma;
+  options.expr = RefOf(request.expr, "expr");
+  if (!request.study && !request.calc.empty()) options.calc = RefOf(request.calc.front(), "calc");
+  options.missing = request.missing;
+  options.id = RefOf(request.id, "id");
+  options.sheet = request.sheet;
+  options.calc_needed = request.calc_needed;
+  options.keep_lines = true;
+  return options;
+}
+
+py::dict ReadFile(const TReadRequest& request) {
+  const TInputFormat format = FormatOfRequest(request);
+  const TTableOptions options = OptionsOf(request);
+  std::optional<TStudyTableRequest> study;
+  if (request.study) study = TStudyTableRequest{request.calc, RefOf(request.set, "set")};
+  cli::TInputData data;
+  {
+    const py::gil_scoped_release released;
+    data = cli::ReadInput(request.path, format, options, cli::kDefaultMaxPairs,
+                          study && format != TInputFormat::Pairs ? &*study : nullptr);
+  }
+  py::dict values;
+  values["format"] = FormatName(format);
+  values["problem"] = data.loaded ? py::none() : py::object(py::str(data.problem.value_or("cannot be read")));
+  if (!data.loaded) return values;
+  values["sheet"] = data.sheet;
+  values["numbers_as_text"] = data.numbers_as_text;
+  values["held"] = data.held;
+  py::list models;
+  if (data.study) {
+    TStudyColumns& columns = *data.study;
+    values["expr_name"] = columns.expr_name;
+    for (std::size_t k = 0; k < columns.models.size(); ++k) {
+      models.append(py::make_tuple(columns.model_names[k], ArrayOf(std::move(columns.models[k]))));
+    }
+    values["expr"] = ArrayOf(std::move(columns.expr));
+    values["set_column"] = columns.set_column;
+    values["set_labels"] = columns.set_labels;
+    values["label_of_row"] = ArrayOf(std::move(columns.label_of_row));
+    values["ids"] = columns.ids;
+    values["lines"] = ArrayOf(std::move(columns.lines));
+    values["skipped"] = py::none();
+  } else {
+    values["expr_name"] = data.expr_column;
+    const std::string calc_name = data.calc_column.value_or(request.calc.empty() ? "calc" : request.calc.front());
+    if (request.calc_needed) models.append(py::make_tuple(calc_name, ArrayOf(std::move(data.calc))));
+    values["expr"] = ArrayOf(std::move(data.expr));
+    values["set_column"] = py::none();
+    values["ids"] = data.ids;
+    values["lines"] = ArrayOf(std::move(data.lines));
+    values["skipped"] = data.skipped.value_or(0);
+  }
+  values["models"] = models;
+  return values;
+}
+
+}  // namespace
+
+void BindRead(py::module_& module) {
+  module.def(
+      "read",
+      [](std::string path, std::optional<std::string> format, std::optional<std::string> expr,
+         std::vector<std::string> calc, bool study, std::optional<std::string> set, std::optional<std::string> id,
+         std::optional<std::string> sheet, std::optional<std::string> delimiter, bool decimal_comma, bool header,
+         std::optional<std::vector<std::string>> missing, bool calc_needed) {
+        TReadRequest request{std::move(path),  std::move(format),    std::move(expr),   std::move(set), std::move(id),
+                             std::move(sheet), std::move(delimiter), std::move(calc),   study,          decimal_comma,
+                             header,           calc_needed,          std::move(missing)};
+        return ReadFile(request);
+      },
+      py::arg("path"), py::arg("format"), py::arg("expr"), py::arg("calc"), py::arg("study"), py::arg("set"),
+      py::arg("id"), py::arg("sheet"), py::arg("delimiter"), py::arg("decimal_comma"), py::arg("header"),
+      py::arg("missing"), py::arg("calc_needed"));
+}
+
+}  // namespace velmora::python
