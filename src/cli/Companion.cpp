@@ -7,6 +7,7 @@
 
 #include "OutputTargets.h"
 #include "ReadInput.h"
+#include "RunInput.h"
 #include "RunRecord.h"
 #include "StudyRun.h"
 #include "io/ReplaceFile.h"
@@ -21,7 +22,6 @@
 #include "outputs/SaveAsExact.h"
 #include "outputs/Texts.h"
 #include "outputs/TidyTable.h"
-#include "report/Report.h"
 #include "text/RegionalSeparator.h"
 
 namespace velmora::cli {
@@ -47,38 +47,22 @@ void PrintRun(const TRunRecord& record, const TRunRequest& request, std::FILE* o
 // The report of a run that read its data: its block of text (unless JSON),
 // a sentence on standard error for each reason a value is undefined, and the
 // JSON object's text.
-std::string WriteReport(const TRunRecord& record, const std::optional<std::vector<double>>& training,
-                        const TRunRequest& request, const TBootstrapIntervals* intervals, std::FILE* out,
-                        TDiagnostics& diagnostics) {
-  const TReport report =
-      ExternalValidationReport(record.input.expr, record.input.calc,
-                               training ? std::optional<std::span<const double>>(*training) : std::nullopt);
-  const TLargestErrorPlace place =
-      LargestErrorPlace(report, record.input.lines, request.input.table.id.has_value(), record.input.ids);
+std::string WriteReport(const TRunRecord& record, const TStudyCell& cell, const TRunRequest& request,
+                        const TBootstrapIntervals* intervals, std::FILE* out, TDiagnostics& diagnostics) {
+  const TReport& report = *cell.report;
+  const TLargestErrorPlace place{cell.max_error_line, request.input.table.id.has_value(), cell.max_error_id};
   if (!request.outputs.json) std::fputs(ReportText(report, place, request.separator, intervals).c_str(), out);
   for (const std::string& sentence : UndefinedSentences(report)) diagnostics.Note(record.file, sentence);
   return ReportJson(report, place);
 }
 
-// The intervals of a run that read its data: the bootstrap's and the
-// analytic ones, their block of text (unless JSON) and their notes.
-struct TRunIntervals {
-  TBootstrapIntervals bootstrap;
-  TAgreementIntervals agreement;
-};
-
-TRunIntervals ComputeIntervals(const TRunRecord& record, const std::optional<std::vector<double>>& training,
-                               const TRunRequest& request, std::FILE* out, TDiagnostics& diagnostics) {
-  const TBootstrapOptions options = request.intervals.Options(request.report.enabled);
-  TRunIntervals intervals{
-      BootstrapIntervals(record.input.expr, record.input.calc,
-                         training ? std::optional<std::span<const double>>(*training) : std::nullopt, options),
-      AgreementIntervals(record.input.expr, record.input.calc, options.level)};
+// The intervals' block of text (unless JSON) and their notes.
+void WriteIntervals(const TRunRecord& record, const TStudyCell& cell, const TRunRequest& request, std::FILE* out,
+                    TDiagnostics& diagnostics) {
   if (!request.outputs.json) {
-    std::fputs(IntervalText(intervals.bootstrap, intervals.agreement, request.separator).c_str(), out);
+    std::fputs(IntervalText(*cell.intervals, *cell.agreement_intervals, request.separator).c_str(), out);
   }
-  for (const std::string& note : IntervalNotes(intervals.bootstrap)) diagnostics.Note(record.file, note);
-  return intervals;
+  for (const std::string& note : IntervalNotes(*cell.intervals)) diagnostics.Note(record.file, note);
 }
 
 void PrintHeader(const TRunRequest& request, std::size_t index, std::FILE* out) {
@@ -143,27 +127,26 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     if (page) page->SetTraining(*request.report.train_file, read);
     training = std::move(read.expr);
   }
-  const TStudyTableRequest study_table{request.study.calc, request.study.set};
+  const TStudyRequest study_request =
+      StudyRequestOf(request, training ? std::optional<std::span<const double>>(*training) : std::nullopt);
   std::string tidy;  // the long-form rows of every file
   for (std::size_t i = 0; i < request.files.size(); ++i) {
     const std::string& file = request.files[i];
     PrintHeader(request, i, out);
-    // Only the JSON line, the long-form table, the page and the figure's
-    // legend show the exact values of the statistics. The report (the page's
-    // too) gives the line of its largest error: the reader keeps each pair's
-    // line only then. The page names each input's bytes by their digest.
-    const TInputFormat format = FormatOf(request, file);
-    TTableOptions table = request.input.table;
-    table.keep_lines = request.report.enabled || html;
-    const bool exact = request.outputs.json || request.study.table_file || html || request.outputs.figure_file;
-    const TRunRecord record =
-        AnalyseInput(file, format, table, request.input.max_pairs, exact ? TNumbers::WindowAndExact : TNumbers::Window,
-                     request.study.Asked() && format != TInputFormat::Pairs ? &study_table : nullptr, html);
-    if (record.input.study) {
-      const std::optional<TStudy> study = WriteStudy(record, request, out, diagnostics, tidy);
+    const TRunRecord record = RunInput(file, request, study_request);
+    // A call without --report shows the study without the values its page
+    // alone asked for.
+    std::optional<TStudy> without_report;
+    if (record.study && !request.report.enabled) without_report = WithoutReport(*record.study);
+    const TStudy* shown = without_report ? &*without_report : record.study ? &*record.study : nullptr;
+    if (record.IsStudyTable()) {
+      if (shown) {
+        WriteStudy(record, *shown, request, out, diagnostics, tidy);
+      } else {
+        diagnostics.Fail(file, record.problem.value_or(""));
+      }
       NoteNumbersAsText(file, record.input, diagnostics);
-      // With the reports the run's study is the page's too.
-      if (page) page->AddRun(record, training, nullptr, nullptr, request.report.enabled && study ? &*study : nullptr);
+      if (page) page->AddRun(record);
       continue;
     }
     PrintRun(record, request, out, diagnostics);
@@ -177,35 +160,27 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     NoteNumbersAsText(file, record.input, diagnostics);
     // The report runs once the data file was read, also after a later stage
     // failed.
-    std::optional<TRunIntervals> intervals;
-    if (request.intervals.enabled && record.input.loaded) {
-      intervals = ComputeIntervals(record, training, request, out, diagnostics);
-    }
+    const TStudyCell* cell = shown && shown->cells.size() == 1 ? &shown->cells.front() : nullptr;
+    if (cell && cell->intervals) WriteIntervals(record, *cell, request, out, diagnostics);
     std::optional<std::string> report;
-    if (request.report.enabled && record.input.loaded) {
-      report = WriteReport(record, training, request, intervals ? &intervals->bootstrap : nullptr, out, diagnostics);
+    if (cell && cell->report) {
+      report = WriteReport(record, *cell, request, cell->intervals ? &*cell->intervals : nullptr, out, diagnostics);
     }
     if (request.outputs.json) {
       TRunValues values = ValuesOf(record);
       values.has_report = request.report.enabled;
       values.report = report;
-      if (intervals) {
-        values.ci = CiJson(intervals->bootstrap, intervals->agreement);
-        values.agreement = AgreementJson(intervals->agreement);
+      if (cell && cell->intervals) {
+        values.ci = CiJson(*cell->intervals, *cell->agreement_intervals);
+        values.agreement = AgreementJson(*cell->agreement_intervals);
       }
       std::fputs(JsonLine(values).c_str(), out);
       std::fputc('\n', out);
     }
     std::fflush(out);
     WriteFiles(record, request, diagnostics);
-    if (page) {
-      page->AddRun(record, training, intervals ? &intervals->bootstrap : nullptr,
-                   intervals ? &intervals->agreement : nullptr);
-    }
-    if (request.study.table_file) {
-      tidy += OrdinaryTidyRows(record, training, request.report.enabled, intervals ? &intervals->bootstrap : nullptr,
-                               intervals ? &intervals->agreement : nullptr, TidyDelimiter(*request.study.table_file));
-    }
+    if (page) page->AddRun(record);
+    if (request.study.table_file && cell) tidy += TidyRows(file, *shown, TidyDelimiter(*request.study.table_file));
   }
   if (request.study.table_file) {
     const std::string& table = *request.study.table_file;

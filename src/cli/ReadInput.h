@@ -19,13 +19,4 @@ namespace velmora::cli {
 TInputData ReadInput(const std::string& file, TInputFormat format, const TTableOptions& options, std::int32_t max_pairs,
                      const TStudyTableRequest* study = nullptr, bool digest = false);
 
-// The record of a run on `file`: its input and, once read, its analysis
-// (the exact values only with `numbers` asking for them); the problem that
-// ended it. With `study`, a table is read as a study table: one that holds
-// several models or a set column is left in `input.study`, unanalysed; one
-// of a single model without sets is an ordinary run.
-TRunRecord AnalyseInput(const std::string& file, TInputFormat format, const TTableOptions& options,
-                        std::int32_t max_pairs, TNumbers numbers = TNumbers::WindowAndExact,
-                        const TStudyTableRequest* study = nullptr, bool digest = false);
-
 }  // namespace velmora::cli

@@ -64,19 +64,12 @@ TRunValues CellValues(const TRunRecord& record, const TStudyCell& cell, const st
 
 char TidyDelimiter(const std::string& file) { return EndsWithIgnoringCase(file, ".tsv") ? '\t' : ','; }
 
-std::optional<TStudy> WriteStudy(const TRunRecord& record, const TRunRequest& request, std::FILE* out,
-                                 TDiagnostics& diagnostics, std::string& tidy) {
+void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest& request, std::FILE* out,
+                TDiagnostics& diagnostics, std::string& tidy) {
   const TStudyColumns& columns = *record.input.study;
-  TStudyRequest study_request;
-  if (request.study.train_labels) study_request.labels.training = *request.study.train_labels;
-  if (request.study.test_labels) study_request.labels.test = *request.study.test_labels;
-  study_request.report = request.report.enabled;
-  if (request.intervals.enabled) study_request.intervals = request.intervals.Options(request.report.enabled);
-  study_request.keep_rows = request.outputs.figure_file.has_value();
-  TStudy study = RunStudy(columns, study_request);
   if (study.problem) {
     diagnostics.Fail(record.file, ErrorBoxText(*study.problem));
-    return std::nullopt;
+    return;
   }
   if (request.outputs.json) {
     for (const TStudyCell& cell : study.cells) {
@@ -101,7 +94,9 @@ std::optional<TStudy> WriteStudy(const TRunRecord& record, const TRunRequest& re
       std::fputc('\n', out);
     }
   } else {
-    if (study_request.intervals) std::fputs(IntervalHeading(*study_request.intervals, request.separator).c_str(), out);
+    if (request.intervals.enabled) {
+      std::fputs(IntervalHeading(request.intervals.Options(request.report.enabled), request.separator).c_str(), out);
+    }
     std::fputs(StudyTableText(study, request.separator).c_str(), out);
     for (const TStudyCell& cell : study.cells) {
       if (!cell.comparison) continue;
@@ -146,30 +141,12 @@ std::optional<TStudy> WriteStudy(const TRunRecord& record, const TRunRequest& re
   const bool completed = std::all_of(study.cells.begin(), study.cells.end(), [](const TStudyCell& cell) {
     return cell.agreement.n > 0 && !cell.agreement.Failure();
   });
+  // The figure takes each cell's pairs by their rows, which the study as run
+  // keeps.
   if (request.outputs.figure_file && completed) {
-    SaveStudyFigure(record, study, request.outputs, request.separator, BandLevel(request), diagnostics);
+    SaveStudyFigure(record, *record.study, request.outputs, request.separator, BandLevel(request), diagnostics);
   }
   if (request.study.table_file) tidy += TidyRows(record.file, study, TidyDelimiter(*request.study.table_file));
-  return study;
-}
-
-std::string OrdinaryTidyRows(const TRunRecord& record, const std::optional<std::vector<double>>& training, bool report,
-                             const TBootstrapIntervals* intervals, const TAgreementIntervals* agreement,
-                             char delimiter) {
-  if (!record.input.loaded || !record.agreement) return "";
-  TStudy study;
-  TStudyCell cell;
-  cell.model = record.input.calc_column.value_or("calc");
-  cell.skipped = record.input.skipped.value_or(0);
-  cell.agreement = *record.agreement;
-  if (report) {
-    cell.report = ExternalValidationReport(record.input.expr, record.input.calc,
-                                           training ? std::optional<std::span<const double>>(*training) : std::nullopt);
-  }
-  if (intervals) cell.intervals = *intervals;
-  if (agreement) cell.agreement_intervals = *agreement;
-  study.cells.push_back(std::move(cell));
-  return TidyRows(record.file, study, delimiter);
 }
 
 }  // namespace velmora::cli

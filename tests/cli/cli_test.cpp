@@ -14,7 +14,7 @@
 #include "Companion.h"
 #include "FileContents.h"
 #include "Options.h"
-#include "ReadInput.h"
+#include "RunInput.h"
 #include "TempFolder.h"
 #include "outputs/JsonLine.h"
 #include "outputs/Texts.h"
@@ -363,31 +363,38 @@ TEST(RunFiles, EachFileDrawsOnASurfaceOfItsOwn) {
 
 // A table's record: the kept pairs, the skipped row, the header names and
 // the count; a problem stops it before any count.
-TEST(AnalyseInput, ReadsATableIntoTheRecord) {
+// The record of a run on `file` with the default request.
+TRunRecord RunOn(const std::string& file) {
+  TRunRequest request;
+  request.input.max_pairs = 1000;
+  return RunInput(file, request, StudyRequestOf(request, std::nullopt));
+}
+
+TEST(RunInput, ReadsATableIntoTheRecord) {
   const support::TTempFolder folder("cli");
-  const TRunRecord read = AnalyseInput(folder.Write("ab.csv", "a,b\n1,2\nNA,0\n3,4\n"), TInputFormat::Csv, {}, 1000);
+  const TRunRecord read = RunOn(folder.Write("ab.csv", "a,b\n1,2\nNA,0\n3,4\n"));
   EXPECT_EQ(read.input.count, 2);
-  EXPECT_EQ(read.input.expr, (std::vector<double>{1, 3}));
-  EXPECT_EQ(read.input.calc, (std::vector<double>{2, 4}));
+  EXPECT_EQ(std::vector<double>(read.Expr().begin(), read.Expr().end()), (std::vector<double>{1, 3}));
+  EXPECT_EQ(std::vector<double>(read.Calc().begin(), read.Calc().end()), (std::vector<double>{2, 4}));
   EXPECT_EQ(read.input.skipped, 1);
   EXPECT_EQ(read.input.expr_column, "a");
   EXPECT_EQ(read.input.calc_column, "b");
-  ASSERT_TRUE(read.agreement);
-  EXPECT_EQ(read.agreement->window.r, 1.0);  // two points: a perfect line
+  ASSERT_TRUE(read.Agreement());
+  EXPECT_EQ(read.Agreement()->window.r, 1.0);  // two points: a perfect line
   EXPECT_EQ(WindowTexts(read, '.').front(), "n=2");
 
-  const TRunRecord bad = AnalyseInput(folder.Write("bad.csv", "a,b\n1,2\n3,x\n"), TInputFormat::Csv, {}, 1000);
+  const TRunRecord bad = RunOn(folder.Write("bad.csv", "a,b\n1,2\n3,x\n"));
   EXPECT_EQ(bad.problem, "line 3, column b: \"x\" is not a number.");
   EXPECT_FALSE(bad.input.count);
-  EXPECT_FALSE(bad.agreement);
+  EXPECT_FALSE(bad.Agreement());
   EXPECT_TRUE(WindowTexts(bad, '.').empty());
 }
 
 // A pairs file whose third record is not a number: the count is shown, then
 // the failure, as the window shows them; no analysis.
-TEST(AnalyseInput, APairsFileFailingPartWayKeepsItsCount) {
+TEST(RunInput, APairsFileFailingPartWayKeepsItsCount) {
   const support::TTempFolder folder("cli");
-  const TRunRecord read = AnalyseInput(folder.Write("p.txt", "4\n1 2\n2 3\n3 y\n4 5\n"), TInputFormat::Pairs, {}, 1000);
+  const TRunRecord read = RunOn(folder.Write("p.txt", "4\n1 2\n2 3\n3 y\n4 5\n"));
   EXPECT_EQ(read.input.count, 4);
   EXPECT_FALSE(read.input.loaded);
   EXPECT_EQ(read.problem, "Invalid numeric input.");

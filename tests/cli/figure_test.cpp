@@ -21,7 +21,7 @@
 #include "FigureCairo.h"
 #include "FileContents.h"
 #include "Options.h"
-#include "ReadInput.h"
+#include "RunInput.h"
 #include "TempFolder.h"
 #include "input/ExprCalcData.h"
 #include "outputs/FigureOutput.h"
@@ -76,9 +76,9 @@ TImage DecodePng(const std::string& bytes) {
 }
 
 // The record of a run on the first file of `options`, as the companion makes it.
-TRunRecord RecordOf(const TOptions& options) {
-  const std::string& file = options.files[0];
-  return AnalyseInput(file, FormatOf(options, file), options.input.table, options.input.max_pairs);
+TRunRecord RecordOf(TOptions options) {
+  options.outputs.figure_file = "figure.svg";  // the legend's exact values
+  return RunInput(options.files[0], options, StudyRequestOf(options, std::nullopt));
 }
 
 TOptions OneFile(const std::string& file) {
@@ -291,13 +291,10 @@ TEST(FigurePixels, SetsInTwoColoursDistinctInGrey) {
   options.input.table.calc = ColumnRefFromText("pred_RF");
   options.study.calc = {"pred_RF"};
   options.study.set = ColumnRefFromText("Set");
-  TStudyTableRequest request{options.study.calc, options.study.set};
-  const TRunRecord record = AnalyseInput(options.files[0], TInputFormat::Csv, options.input.table,
-                                         options.input.max_pairs, TNumbers::WindowAndExact, &request);
-  ASSERT_TRUE(record.input.study);
-  TStudyRequest study_request;
-  study_request.keep_rows = true;
-  const TStudy study = RunStudy(*record.input.study, study_request);
+  options.outputs.figure_file = "figure.png";
+  const TRunRecord record = RunInput(options.files[0], options, StudyRequestOf(options, std::nullopt));
+  ASSERT_TRUE(record.input.study && record.study);
+  const TStudy& study = *record.study;
   TStudyFigure figure = StudyFigureOf(record, study, '.');
   figure.input.width = figure.input.height = 1200;
   const TDrawn drawn = Draw(options, figure.input);
@@ -460,17 +457,12 @@ const std::vector<double> kExpr = {1, 2, 3, 4};
 const std::vector<double> kCalc = {3, 1, 5, 3};
 
 TEST(LegendTexts, TheExactValuesThatAreDefinedAndTheRmse) {
-  TRunRecord record;
-  record.file = "four.txt";
-  record.input.count = 4;
-  record.input.expr = kExpr;
-  record.input.calc = kCalc;
-  record.agreement.emplace();
-  record.agreement->exact.r2 = 0.25;
-  record.agreement->exact.ccc = 0.00001;
+  TAgreement agreement;
+  agreement.exact.r2 = 0.25;
+  agreement.exact.ccc = 0.00001;
   // Errors 2, −1, 2, −1: RMSE = sqrt(10 / 4) = 1.58113883…
   EXPECT_EQ(
-      LegendTexts(FigureInputOf(record, '.')),
+      LegendTexts(FigureInputOf("four.txt", kExpr, kCalc, std::nullopt, std::nullopt, 4, &agreement, '.')),
       (std::vector<std::string>{"n = 4", "R\u00B2 = 0.2500", "CCC = 1.000\u00D710\u207B\u2075", "RMSE = 1.5811"}));
   TRunRecord empty;
   empty.file = "empty.txt";

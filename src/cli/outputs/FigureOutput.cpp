@@ -42,21 +42,28 @@ bool Write(TFigureInput& input, const std::string& target, const TOutputRequest&
 
 TFigureInput FigureInputOf(const TRunRecord& record, char separator) {
   const TInputData& data = record.input;
+  return FigureInputOf(record.file, record.Expr(), record.Calc(), data.expr_column, data.calc_column,
+                       data.count ? std::optional<std::int64_t>(*data.count) : std::nullopt, record.Agreement(),
+                       separator);
+}
+
+TFigureInput FigureInputOf(const std::string& file, std::span<const double> expr, std::span<const double> calc,
+                           const std::optional<std::string>& expr_name, const std::optional<std::string>& calc_name,
+                           std::optional<std::int64_t> count, const TAgreement* agreement, char separator) {
   TFigureInput input;
-  input.expr = data.expr;
-  input.calc = data.calc;
-  input.title = FigureTitle(record.file);
+  input.expr = expr;
+  input.calc = calc;
+  input.title = FigureTitle(file);
   // A table's header names the axes; a pairs file has none.
-  if (data.expr_column) input.expr_title = *data.expr_column;
-  if (data.calc_column) input.calc_title = *data.calc_column;
+  if (expr_name) input.expr_title = *expr_name;
+  if (calc_name) input.calc_title = *calc_name;
   // The count and the exact statistics, as the JSON line gives them.
-  if (record.agreement) {
-    input.legend = StatisticsLegend(data.count ? std::optional<std::int64_t>(*data.count) : std::nullopt,
-                                    record.agreement->exact, separator);
-  } else if (data.count) {
-    input.legend = {"n = " + std::to_string(*data.count)};
+  if (agreement) {
+    input.legend = StatisticsLegend(count, agreement->exact, separator);
+  } else if (count) {
+    input.legend = {"n = " + std::to_string(*count)};
   }
-  input.rmse = Rmse(data.expr, data.calc);
+  input.rmse = Rmse(expr, calc);
   input.separator = separator;
   return input;
 }

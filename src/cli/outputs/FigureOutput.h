@@ -20,6 +20,12 @@ namespace velmora::cli {
 
 // The figure's input from a completed run's record.
 TFigureInput FigureInputOf(const TRunRecord& record, char separator);
+// The same of the pairs `expr` and `calc` (which the input points into) of
+// `file`, under their columns' names, with the legend of `agreement` after
+// the count.
+TFigureInput FigureInputOf(const std::string& file, std::span<const double> expr, std::span<const double> calc,
+                           const std::optional<std::string>& expr_name, const std::optional<std::string>& calc_name,
+                           std::optional<std::int64_t> count, const TAgreement* agreement, char separator);
 
 // A study's figure input and the pairs its spans point into: a panel per
 // model, a set of points per set, the statistics of the first test set (of

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <span>
 
 #include "FigureModule.h"
 #include "PageIntervals.h"
@@ -80,97 +79,81 @@ void THtmlOutput::SetTraining(const std::string& file, const TInputData& trainin
   page_.training = std::move(source);
 }
 
-void THtmlOutput::AddRun(const TRunRecord& record, const std::optional<std::vector<double>>& training,
-                         const TBootstrapIntervals* bootstrap, const TAgreementIntervals* analytic,
-                         const TStudy* study_done) {
+void THtmlOutput::AddRun(const TRunRecord& record) {
   const double level = request_.intervals.Options(false).level;
   present::TPageInput section;
   const TInputData& data = record.input;
   section.source = SourceOf(record.file, record.format, data);
-  const auto training_span = training ? std::optional<std::span<const double>>(*training) : std::nullopt;
-  if (data.study) {
-    const TStudyColumns& columns = *data.study;
-    section.source.columns.emplace_back("expr", columns.expr_name.value_or("column 1"));
-    for (const std::string& model : columns.model_names) section.source.columns.emplace_back("calc", model);
-    if (columns.set_column) section.source.columns.emplace_back("set", *columns.set_column);
+  if (!record.IsStudyTable()) {
+    section.source.columns.emplace_back("expr",
+                                        data.expr_column.value_or(ColumnText(request_.input.table.expr, "column 1")));
+    section.source.columns.emplace_back("calc",
+                                        data.calc_column.value_or(ColumnText(request_.input.table.calc, "column 2")));
     if (request_.input.table.id) section.source.columns.emplace_back("id", ColumnText(request_.input.table.id, ""));
-    TStudyRequest study_request;
-    if (request_.study.train_labels) study_request.labels.training = *request_.study.train_labels;
-    if (request_.study.test_labels) study_request.labels.test = *request_.study.test_labels;
-    study_request.report = true;  // the page shows every cell's report and figure
-    if (request_.intervals.enabled) study_request.intervals = request_.intervals.Options(request_.report.enabled);
-    std::optional<TStudy> own;
-    if (!study_done) own = RunStudy(columns, study_request);
-    const TStudy& study = study_done ? *study_done : *own;
-    if (study.problem) {
-      section.problem = ErrorBoxText(*study.problem);
+    const TStudyCell* plain = record.Plain();
+    if (!data.loaded || !plain) {
+      section.problem = record.problem.value_or("the input could not be read");
       page_.inputs.push_back(std::move(section));
       return;
     }
-    const std::size_t per_model = columns.models.empty() ? 0 : study.cells.size() / columns.models.size();
-    for (std::size_t i = 0; i < study.cells.size(); ++i) {
-      const TStudyCell& c = study.cells[i];
-      present::TPageCell cell = present::PageCellOf(c);
-      if (c.intervals) present::PlaceIntervals(cell, *c.intervals);
-      if (c.agreement_intervals) present::PlaceAnalytic(cell, *c.agreement_intervals, level);
-      if (c.comparison) {
-        for (present::TPageComparison& row : present::ComparisonRows(columns.model_names, c.set, *c.comparison, level))
-          section.comparisons.push_back(std::move(row));
-      }
-      if (c.agreement.n > 0 && !c.agreement.Failure() && per_model > 0) {
-        // The cell as a run of its own, so that its figure is the one
-        // --figure draws for those pairs.
-        const std::vector<double>& model = columns.models[i / per_model];
-        TRunRecord run;
-        run.file = record.file;
-        run.format = record.format;
-        run.input.count = c.agreement.n;
-        run.input.loaded = true;
-        run.input.expr.reserve(c.rows.size()), run.input.calc.reserve(c.rows.size());
-        for (const std::int64_t row : c.rows) {
-          run.input.expr.push_back(columns.expr[static_cast<std::size_t>(row)]);
-          run.input.calc.push_back(model[static_cast<std::size_t>(row)]);
-        }
-        run.input.expr_column = columns.expr_name;
-        run.input.calc_column = c.model;
-        run.agreement = c.agreement;
-        TFigureInput input = FigureInputOf(run, request_.separator);
-        input.title += ": " + c.model + (c.set ? " / " + *c.set : "");
-        RenderInto(cell, input);
-      } else {
-        cell.figure_problem =
-            c.agreement.n == 0 ? "no rows with both an expr and a calc value" : "the run stops before the figure";
-      }
-      section.cells.push_back(std::move(cell));
+    present::TPageCell cell = present::PageCellOf(*plain);
+    // A plain run's cell has neither set nor role; the source's notes give
+    // its skipped rows.
+    cell.model = data.calc_column.value_or("calc");
+    cell.skipped = 0;
+    if (plain->intervals) present::PlaceIntervals(cell, *plain->intervals);
+    if (plain->agreement_intervals) present::PlaceAnalytic(cell, *plain->agreement_intervals, level);
+    if (record.Completed()) {
+      RenderInto(cell, FigureInputOf(record, request_.separator));
+    } else {
+      cell.figure_problem = "the run stops before the figure: " + record.problem.value_or("");
     }
+    section.cells.push_back(std::move(cell));
     page_.inputs.push_back(std::move(section));
     return;
   }
-  section.source.columns.emplace_back("expr",
-                                      data.expr_column.value_or(ColumnText(request_.input.table.expr, "column 1")));
-  section.source.columns.emplace_back("calc",
-                                      data.calc_column.value_or(ColumnText(request_.input.table.calc, "column 2")));
+  const TStudyColumns& columns = *data.study;
+  section.source.columns.emplace_back("expr", columns.expr_name.value_or("column 1"));
+  for (const std::string& model : columns.model_names) section.source.columns.emplace_back("calc", model);
+  if (columns.set_column) section.source.columns.emplace_back("set", *columns.set_column);
   if (request_.input.table.id) section.source.columns.emplace_back("id", ColumnText(request_.input.table.id, ""));
-  if (!data.loaded || !record.agreement) {
-    section.problem = record.problem.value_or("the input could not be read");
+  const TStudy& study = *record.study;
+  if (study.problem) {
+    section.problem = ErrorBoxText(*study.problem);
     page_.inputs.push_back(std::move(section));
     return;
   }
-  present::TPageCell cell;
-  cell.model = data.calc_column.value_or("calc");
-  cell.agreement = *record.agreement;
-  cell.report = ExternalValidationReport(data.expr, data.calc, training_span);
-  const TLargestErrorPlace place =
-      LargestErrorPlace(*cell.report, data.lines, request_.input.table.id.has_value(), data.ids);
-  cell.max_error_line = place.line, cell.max_error_id = place.id;
-  if (bootstrap) present::PlaceIntervals(cell, *bootstrap);
-  if (analytic) present::PlaceAnalytic(cell, *analytic, level);
-  if (record.Completed()) {
-    RenderInto(cell, FigureInputOf(record, request_.separator));
-  } else {
-    cell.figure_problem = "the run stops before the figure: " + record.problem.value_or("");
+  const std::size_t per_model = columns.models.empty() ? 0 : study.cells.size() / columns.models.size();
+  for (std::size_t i = 0; i < study.cells.size(); ++i) {
+    const TStudyCell& c = study.cells[i];
+    present::TPageCell cell = present::PageCellOf(c);
+    if (c.intervals) present::PlaceIntervals(cell, *c.intervals);
+    if (c.agreement_intervals) present::PlaceAnalytic(cell, *c.agreement_intervals, level);
+    if (c.comparison) {
+      for (present::TPageComparison& row : present::ComparisonRows(columns.model_names, c.set, *c.comparison, level))
+        section.comparisons.push_back(std::move(row));
+    }
+    if (c.agreement.n > 0 && !c.agreement.Failure() && per_model > 0) {
+      // The cell as a run of its own, so that its figure is the one
+      // --figure draws for those pairs.
+      const std::vector<double>& model = columns.models[i / per_model];
+      TFigureInput input;
+      std::vector<double> expr, calc;
+      expr.reserve(c.rows.size()), calc.reserve(c.rows.size());
+      for (const std::int64_t row : c.rows) {
+        expr.push_back(columns.expr[static_cast<std::size_t>(row)]);
+        calc.push_back(model[static_cast<std::size_t>(row)]);
+      }
+      input = FigureInputOf(record.file, expr, calc, columns.expr_name, c.model, c.agreement.n, &c.agreement,
+                            request_.separator);
+      input.title += ": " + c.model + (c.set ? " / " + *c.set : "");
+      RenderInto(cell, input);
+    } else {
+      cell.figure_problem =
+          c.agreement.n == 0 ? "no rows with both an expr and a calc value" : "the run stops before the figure";
+    }
+    section.cells.push_back(std::move(cell));
   }
-  section.cells.push_back(std::move(cell));
   page_.inputs.push_back(std::move(section));
 }
 

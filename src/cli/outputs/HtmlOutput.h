@@ -21,12 +21,9 @@ class THtmlOutput {
 
   // The training set as read (its values, size and digest).
   void SetTraining(const std::string& file, const TInputData& training);
-  // The section of one input's run: an ordinary run with its intervals when
-  // asked for, or a study (the one the run's text came from when it holds
-  // the reports, else one of its own).
-  void AddRun(const TRunRecord& record, const std::optional<std::vector<double>>& training,
-              const TBootstrapIntervals* bootstrap = nullptr, const TAgreementIntervals* analytic = nullptr,
-              const TStudy* study = nullptr);
+  // The section of one input's run, from its study (which holds every
+  // cell's report and, with --ci, the intervals).
+  void AddRun(const TRunRecord& record);
   // Writes the page to the request's file; false (reported) when it could
   // not be written.
   bool Write(TDiagnostics& diagnostics) const;

@@ -87,8 +87,8 @@ TRunValues ValuesOf(const TRunRecord& record) {
   values.held = input.held;
   // A pairs file has no rows to skip.
   values.skipped = record.format == TInputFormat::Pairs ? std::optional<std::int64_t>(0) : input.skipped;
-  if (record.agreement) {
-    const TAgreement& a = *record.agreement;
+  if (const TAgreement* agreement = record.Agreement()) {
+    const TAgreement& a = *agreement;
     values.min_expr = a.expr_range.min;
     values.max_expr = a.expr_range.max;
     values.min_calc = a.calc_range.min;

@@ -15,11 +15,12 @@ TSurface PlotOfRun(const TRunRecord& record) {
   TSurface surface(kBackground);
   PaintClearedSquare(surface);
   PaintFrame(surface);
-  if (!record.agreement) return surface;
-  const TAgreement& a = *record.agreement;
+  const TAgreement* agreement = record.Agreement();
+  if (!agreement) return surface;
+  const TAgreement& a = *agreement;
   const TValueRanges ranges{a.expr_range.min, a.expr_range.max, a.calc_range.min, a.calc_range.max};
   try {
-    PaintPoints(surface, record.input.expr, record.input.calc, ranges);
+    PaintPoints(surface, record.Expr(), record.Calc(), ranges);
   } catch (const EFailure&) {
     // The markers before the pair that cannot be scaled stay, as in the
     // window.

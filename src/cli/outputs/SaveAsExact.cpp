@@ -17,8 +17,8 @@ constexpr const char* kCalcName = "calc";
 std::string ExactTextFor(const TRunRecord& record, const std::string& target) {
   const TInputData& input = record.input;
   const TInputFormat format = FormatFromName(target);
-  if (format == TInputFormat::Pairs) return ExactDataFileText(input.expr, input.calc);
-  return ExactTableText(input.expr, input.calc, input.expr_column.value_or(kExprName),
+  if (format == TInputFormat::Pairs) return ExactDataFileText(record.Expr(), record.Calc());
+  return ExactTableText(record.Expr(), record.Calc(), input.expr_column.value_or(kExprName),
                         input.calc_column.value_or(kCalcName), DelimiterOf(format, {}));
 }
 

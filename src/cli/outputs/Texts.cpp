@@ -17,8 +17,9 @@ std::vector<std::string> ResultTexts(const TAgreement& agreement, char separator
 std::vector<std::string> WindowTexts(const TRunRecord& record, char separator) {
   std::vector<std::string> texts;
   if (record.input.count) texts.push_back(CountText(*record.input.count));
-  if (!record.agreement) return texts;
-  const TAgreement& a = *record.agreement;
+  const TAgreement* agreement = record.Agreement();
+  if (!agreement) return texts;
+  const TAgreement& a = *agreement;
   texts.push_back(RangeNotice(a.expr_range.min, a.expr_range.max, a.calc_range.min, a.calc_range.max, separator));
   for (std::string& text : ResultTexts(a, separator)) texts.push_back(std::move(text));
   return texts;

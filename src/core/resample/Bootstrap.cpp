@@ -388,14 +388,18 @@ TBootstrapIntervals BootstrapIntervals(std::span<const double> expr, std::span<c
     value.percentile_fallback = outcome.fallback;
     value.undefined = outcome.undefined;
   }
-  // A resample counts as undefined when a value that the data define is not.
-  for (std::size_t b = 0; b < static_cast<std::size_t>(options.resamples); ++b) {
-    for (std::size_t v = 0; v < width; ++v) {
-      if (points[v] && std::isnan(table.values[b * width + v])) {
-        ++result.undefined;
-        break;
-      }
+  // A resample counts as undefined when a value that the data define is not;
+  // also counted over the window's values alone, for a view without the report.
+  const auto undefined_among = [&](std::size_t b, std::size_t count) {
+    for (std::size_t v = 0; v < count; ++v) {
+      if (points[v] && std::isnan(table.values[b * width + v])) return true;
     }
+    return false;
+  };
+  for (std::size_t b = 0; b < static_cast<std::size_t>(options.resamples); ++b) {
+    if (!undefined_among(b, width)) continue;
+    ++result.undefined;
+    result.undefined_window += undefined_among(b, std::min(width, kWindowValueCount));
   }
   for (std::size_t c = 0; c < result.holds.size(); ++c) {
     std::int64_t decided = 0, held = 0;
@@ -506,6 +510,23 @@ TComparison CompareModels(std::span<const double> expr, std::span<const std::spa
     }
   }
   return comparison;
+}
+
+TBootstrapIntervals AgreementOnly(const TBootstrapIntervals& intervals) {
+  TBootstrapIntervals view = intervals;
+  view.options.report = false;
+  if (view.values.size() > kWindowValueCount) view.values.resize(kWindowValueCount);
+  view.holds.clear();
+  view.undefined = intervals.undefined_window;
+  return view;
+}
+
+TComparison AgreementOnly(const TComparison& comparison) {
+  TComparison view = comparison;
+  for (TModelComparison& model : view.models) {
+    if (model.differences.size() > kWindowValueCount) model.differences.resize(kWindowValueCount);
+  }
+  return view;
 }
 
 }  // namespace velmora

@@ -61,6 +61,7 @@ struct TBootstrapIntervals {
   std::vector<TValueInterval> values;  // r, r2, ccc, iic, rm2, then with the report its values
   std::vector<TCriterionShare> holds;  // with the report
   std::int64_t undefined = 0;          // resamples in which a value defined on the data is not
+  std::int64_t undefined_window = 0;   // the same, of the window's values alone (r, r2, ccc, iic, rm2)
 };
 
 // Bootstrap intervals of `expr` against `calc` (the same count); `train`, the
@@ -68,6 +69,10 @@ struct TBootstrapIntervals {
 // threads.
 TBootstrapIntervals BootstrapIntervals(std::span<const double> expr, std::span<const double> calc,
                                        std::optional<std::span<const double>> train, const TBootstrapOptions& options);
+
+// The intervals as a bootstrap without the report's values gives them: the
+// window's values alone, no criterion shares.
+TBootstrapIntervals AgreementOnly(const TBootstrapIntervals& intervals);
 
 // The indices of resample `b` of n pairs (each in [0, n)), as the bootstrap
 // draws them.
@@ -122,5 +127,8 @@ struct TComparison {
 };
 TComparison CompareModels(std::span<const double> expr, std::span<const std::span<const double>> calcs,
                           std::optional<std::span<const double>> train, const TBootstrapOptions& options);
+// The comparison as one without the report's values gives it: the window's
+// values' differences alone.
+TComparison AgreementOnly(const TComparison& comparison);
 
 }  // namespace velmora

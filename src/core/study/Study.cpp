@@ -10,7 +10,7 @@ namespace {
 // Each set's models on the same rows and resamples, into the first model's
 // cell of the set (cells run by model, then by set).
 void Compare(const TStudyColumns& columns, const std::vector<TDataSet>& sets,
-             const std::optional<std::vector<double>>& training, const TStudyRequest& request, TStudy& study) {
+             const std::optional<std::span<const double>>& training, const TStudyRequest& request, TStudy& study) {
   const std::size_t models = columns.models.size();
   for (std::size_t k = 0; k < sets.size(); ++k) {
     const TDataSet& set = sets[k];
@@ -33,11 +33,46 @@ void Compare(const TStudyColumns& columns, const std::vector<TDataSet>& sets,
     options.report = request.report;
     const bool against_training = training && set.role == TSetRole::Test;
     TStudyCell& first = study.cells[k];
-    first.comparison = CompareModels(
-        expr, spans, against_training ? std::optional<std::span<const double>>(*training) : std::nullopt, options);
+    first.comparison = CompareModels(expr, spans, against_training ? training : std::nullopt, options);
     first.compared_rows = static_cast<std::int64_t>(expr.size());
     first.comparison_left_out = left_out;
   }
+}
+
+// The pairs of one model on one set: the columns themselves when the set is
+// every row and no value is missing, else the rows with both values copied
+// into the buffers (which every cell reuses). Counts the skipped rows and,
+// with `keep_rows`, keeps the rows analysed.
+struct TCellPairs {
+  std::span<const double> expr, calc;
+};
+
+TCellPairs PairsOf(const std::vector<double>& all_expr, const std::vector<double>& model, const TDataSet& set,
+                   bool every_row, bool keep_rows, std::vector<double>& expr, std::vector<double>& calc,
+                   TStudyCell& cell) {
+  if (every_row) {
+    bool complete = true;
+    for (std::size_t row = 0; row < all_expr.size() && complete; ++row) {
+      complete = !IsMissing(all_expr[row]) && !IsMissing(model[row]);
+    }
+    if (complete) {
+      if (keep_rows) cell.rows = set.rows;
+      return {all_expr, model};
+    }
+  }
+  expr.clear();
+  calc.clear();
+  if (keep_rows) cell.rows.reserve(set.rows.size());
+  for (const std::int64_t row : set.rows) {
+    if (IsMissing(all_expr[row]) || IsMissing(model[row])) {
+      ++cell.skipped;
+      continue;
+    }
+    expr.push_back(all_expr[row]);
+    calc.push_back(model[row]);
+    if (keep_rows) cell.rows.push_back(row);
+  }
+  return {expr, calc};
 }
 
 }  // namespace
@@ -59,13 +94,17 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
     for (std::int64_t row = 0; row < rows; ++row) all.rows.push_back(row);
     sets.push_back(std::move(all));
   }
-  // The training set's observed values, for the test sets' reports.
-  std::optional<std::vector<double>> training;
+  // The training set's observed values, for the test sets' reports: the
+  // training rows', else those read apart from the table.
+  std::vector<double> own_training;
+  std::optional<std::span<const double>> training;
   if (columns.set_column) {
-    training.emplace();
     for (const std::int64_t row : sets.front().rows) {
-      if (!IsMissing(columns.expr[row])) training->push_back(columns.expr[row]);
+      if (!IsMissing(columns.expr[row])) own_training.push_back(columns.expr[row]);
     }
+    training = own_training;
+  } else {
+    training = request.training;
   }
   // The pairs of one cell at a time, in buffers that every cell reuses.
   std::vector<double> expr, calc;
@@ -79,43 +118,50 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
       TStudyCell cell;
       cell.model = columns.model_names[m];
       if (columns.set_column) cell.set = set.name, cell.role = set.role;
-      expr.clear();
-      calc.clear();
       const bool keep_rows = request.report || request.keep_rows;
-      if (keep_rows) cell.rows.reserve(set.rows.size());
-      for (const std::int64_t row : set.rows) {
-        if (IsMissing(columns.expr[row]) || IsMissing(model[row])) {
-          ++cell.skipped;
-          continue;
-        }
-        expr.push_back(columns.expr[row]);
-        calc.push_back(model[row]);
-        if (keep_rows) cell.rows.push_back(row);
-      }
-      cell.agreement = Analyse(expr, calc, request.numbers);
+      const TCellPairs pairs = PairsOf(columns.expr, model, set, !columns.set_column, keep_rows, expr, calc, cell);
+      cell.agreement = Analyse(pairs.expr, pairs.calc, request.numbers);
+      const auto train = training && set.role == TSetRole::Test ? training : std::nullopt;
       if (request.report) {
-        const bool against_training = training && set.role == TSetRole::Test;
-        cell.report = ExternalValidationReport(
-            expr, calc, against_training ? std::optional<std::span<const double>>(*training) : std::nullopt);
+        cell.report = ExternalValidationReport(pairs.expr, pairs.calc, train);
         if (const std::optional<std::int64_t> at = cell.report->max_abs_error_row) {
           const auto row = static_cast<std::size_t>(cell.rows[static_cast<std::size_t>(*at - 1)]);
-          if (row < columns.lines.size()) cell.max_error_line = columns.lines[row];
+          // A pair that a pairs file does not hold has no line (0).
+          if (row < columns.lines.size() && columns.lines[row] > 0) cell.max_error_line = columns.lines[row];
           if (row < columns.ids.size()) cell.max_error_id = columns.ids[row];
         }
       }
       if (request.intervals) {
-        const bool against_training = training && set.role == TSetRole::Test;
         TBootstrapOptions options = *request.intervals;
         options.report = request.report;
-        cell.intervals = BootstrapIntervals(
-            expr, calc, against_training ? std::optional<std::span<const double>>(*training) : std::nullopt, options);
-        cell.agreement_intervals = AgreementIntervals(expr, calc, options.level);
+        cell.intervals = BootstrapIntervals(pairs.expr, pairs.calc, train, options);
+        cell.agreement_intervals = AgreementIntervals(pairs.expr, pairs.calc, options.level);
       }
       study.cells.push_back(std::move(cell));
     }
   }
   if (request.intervals && columns.models.size() > 1) Compare(columns, sets, training, request, study);
   return study;
+}
+
+TStudy WithoutReport(const TStudy& study) {
+  TStudy shown;
+  shown.problem = study.problem;
+  shown.cells.reserve(study.cells.size());
+  for (const TStudyCell& cell : study.cells) {
+    TStudyCell& view = shown.cells.emplace_back();
+    view.model = cell.model;
+    view.set = cell.set;
+    view.role = cell.role;
+    view.skipped = cell.skipped;
+    view.agreement = cell.agreement;
+    if (cell.intervals) view.intervals = AgreementOnly(*cell.intervals);
+    view.agreement_intervals = cell.agreement_intervals;
+    if (cell.comparison) view.comparison = AgreementOnly(*cell.comparison);
+    view.compared_rows = cell.compared_rows;
+    view.comparison_left_out = cell.comparison_left_out;
+  }
+  return shown;
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,21 @@ struct TStudyRequest {
   // Bootstrap intervals for every cell (with `report`, of the report's
   // values too) and, with several models, their comparison.
   std::optional<TBootstrapOptions> intervals;
+  // The observed values of a training set read apart from the table: the
+  // reports' (and their intervals') training set when the table has no set
+  // column. The caller keeps them alive for the call.
+  std::optional<std::span<const double>> training;
 };
 
 // Every model on every set (or on all rows without a set column); a label in
-// neither list is the study's problem.
+// neither list is the study's problem. Each value is computed once here; the
+// outputs render the study.
 TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request);
+
+// The study as a request without the report shows it: no reports, and the
+// intervals and comparisons of the window's values alone. A study made for
+// a page (which always holds the reports) is shown so by the outputs of a
+// call that did not ask for them. Each cell's rows are left out.
+TStudy WithoutReport(const TStudy& study);
 
 }  // namespace velmora
