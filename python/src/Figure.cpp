@@ -1,4 +1,4 @@
-#include "FigureRender.h"
+#include "Figure.h"
 
 #include <dlfcn.h>
 #include <pybind11/stl.h>
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "Columns.h"
-#include "Figure.h"
 #include "FigureFormat.h"
 #include "FigureModule.h"
+#include "FigureRender.h"
 #include "RunRequest.h"
 #include "analysis/Analysis.h"
 #include "io/ReplaceFile.h"

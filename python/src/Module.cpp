@@ -3,11 +3,11 @@
 
 #include <pybind11/pybind11.h>
 
-#include "FigureRender.h"
-#include "Page.h"
-#include "Intervals.h"
-#include "Input.h"
 #include "Analysis.h"
+#include "FigureRender.h"
+#include "Input.h"
+#include "Intervals.h"
+#include "Page.h"
 
 PYBIND11_MODULE(_velmora, module) {
   module.doc() = "The core of velmora: use the package velmora, not this module.";

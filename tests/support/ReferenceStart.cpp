@@ -7,9 +7,9 @@
 #include <span>
 
 #include "ReferenceReader.h"
+#include "exact/ExactStatistics.h"
 #include "input/ExprCalcData.h"
 #include "input/Ranges.h"
-#include "exact/ExactStatistics.h"
 #include "numeric/Checked.h"
 #include "numeric/Failure.h"
 #include "plot/Plot.h"
