@@ -2,13 +2,13 @@
 # The manual page, --help and the README state the same exit statuses.
 # Usage: bash exit_status.sh VELMORA_STATS TESTS_CLI_DIR
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 stats="$1"
 root="$(cd "$2/../.." && pwd)"
 statement="0 when every run completed and every output was written, 1 when a run failed, an input could not be \
 opened or read, or an output could not be written, 2 for a usage error."
 # The text with its lines joined and runs of blanks squeezed.
 joined() { tr '\n' ' ' | tr -s ' '; }
-failures=0
 for source in help manual readme; do
   case "$source" in
     help) text="$("$stats" --help | joined)" ;;
@@ -16,10 +16,9 @@ for source in help manual readme; do
     readme) text="$(joined <"$root/README.md")" ;;
   esac
   if [[ "$text" == *"$statement"* ]]; then
-    echo "ok   $source"
+    ok "$source"
   else
-    echo "FAIL $source does not state: $statement"
-    failures=$((failures + 1))
+    fail "$source does not state: $statement"
   fi
 done
-((failures == 0))
+finish

@@ -4,36 +4,30 @@
 # bytes in every format; the PDF dates follow SOURCE_DATE_EPOCH.
 # Usage: bash figure.sh VELMORA_STATS TESTS_CLI_DIR
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 stats="$1"
 here="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+make_work
 fixtures="$here/fixtures"
-export LC_ALL=C.UTF-8
 unset SOURCE_DATE_EPOCH
-
-fail() {
-  echo "$*"
-  exit 1
-}
 
 # Each format twice, in two processes: identical bytes, of the right kind.
 for ext in svg pdf png; do
   "$stats" --figure "$work/a.$ext" "$fixtures/four.txt" >/dev/null
   [[ $ext != pdf ]] || sleep 1 # a date written from the clock would now differ
   "$stats" --figure "$work/b.$ext" "$fixtures/four.txt" >/dev/null
-  cmp -s "$work/a.$ext" "$work/b.$ext" || fail "$ext: two runs gave different bytes"
+  cmp -s "$work/a.$ext" "$work/b.$ext" || fail_now "$ext: two runs gave different bytes"
 done
-head -c 5 "$work/a.svg" | grep -q '^<?xml' || fail "svg: not an SVG file"
-head -c 5 "$work/a.pdf" | grep -q '^%PDF-' || fail "pdf: not a PDF file"
-head -c 8 "$work/a.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' || fail "png: not a PNG file"
+head -c 5 "$work/a.svg" | grep -q '^<?xml' || fail_now "svg: not an SVG file"
+head -c 5 "$work/a.pdf" | grep -q '^%PDF-' || fail_now "pdf: not a PDF file"
+head -c 8 "$work/a.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' || fail_now "png: not a PNG file"
 
 # The PDF dates: the fixed one, or SOURCE_DATE_EPOCH (2024-02-29 12:00 UTC).
 # (Cairo 1.16 writes them without the "D:" prefix.)
-grep -aEq "/CreationDate \((D:)?19700101000000" "$work/a.pdf" || fail "pdf: not the fixed creation date"
+grep -aEq "/CreationDate \((D:)?19700101000000" "$work/a.pdf" || fail_now "pdf: not the fixed creation date"
 SOURCE_DATE_EPOCH=1709208000 "$stats" --figure "$work/dated.pdf" "$fixtures/four.txt" >/dev/null
-grep -aEq "/CreationDate \((D:)?20240229120000" "$work/dated.pdf" || fail "pdf: creation date not from SOURCE_DATE_EPOCH"
-grep -aEq "/ModDate \((D:)?20240229120000" "$work/dated.pdf" || fail "pdf: modification date not from SOURCE_DATE_EPOCH"
+grep -aEq "/CreationDate \((D:)?20240229120000" "$work/dated.pdf" || fail_now "pdf: creation date not from SOURCE_DATE_EPOCH"
+grep -aEq "/ModDate \((D:)?20240229120000" "$work/dated.pdf" || fail_now "pdf: modification date not from SOURCE_DATE_EPOCH"
 
 # A failed run (a constant column in the plot stage) writes nothing and
 # leaves an existing figure as it was, with nothing left beside it.
@@ -41,32 +35,32 @@ mkdir "$work/failed"
 printf 'kept' >"$work/failed/kept.svg"
 status=0
 message="$("$stats" --figure "$work/failed/kept.svg" "$fixtures/constant_expr.txt" 2>&1 >/dev/null)" || status=$?
-[[ $status -eq 1 ]] || fail "constant_expr: exit $status, expected 1"
-[[ "$message" == "velmora-stats: $fixtures/constant_expr.txt: "* ]] || fail "constant_expr: message '$message'"
-[[ "$(cat "$work/failed/kept.svg")" == kept ]] || fail "constant_expr: the existing figure changed"
+[[ $status -eq 1 ]] || fail_now "constant_expr: exit $status, expected 1"
+[[ "$message" == "velmora-stats: $fixtures/constant_expr.txt: "* ]] || fail_now "constant_expr: message '$message'"
+[[ "$(cat "$work/failed/kept.svg")" == kept ]] || fail_now "constant_expr: the existing figure changed"
 status=0
 "$stats" --figure "$work/failed/new.png" "$fixtures/bad_value.txt" >/dev/null 2>&1 || status=$?
-[[ $status -eq 1 ]] || fail "bad_value: exit $status, expected 1"
-[[ "$(ls "$work/failed")" == kept.svg ]] || fail "failed runs left: $(ls "$work/failed")"
+[[ $status -eq 1 ]] || fail_now "bad_value: exit $status, expected 1"
+[[ "$(ls "$work/failed")" == kept.svg ]] || fail_now "failed runs left: $(ls "$work/failed")"
 
 # A figure that cannot be written is a failure with its message.
 status=0
 message="$("$stats" --figure "$work/no/such/dir.svg" "$fixtures/four.txt" 2>&1 >/dev/null)" || status=$?
 [[ $status -eq 1 && "$message" == "velmora-stats: $work/no/such/dir.svg: No such file or directory" ]] ||
-  fail "unwritable figure: exit $status, message '$message'"
+  fail_now "unwritable figure: exit $status, message '$message'"
 
 # A wrong extension, an unknown kind and a kind without a figure are usage
 # errors.
 status=0
 "$stats" --figure "$work/figure.jpg" "$fixtures/four.txt" >/dev/null 2>&1 || status=$?
-[[ $status -eq 2 && ! -e "$work/figure.jpg" ]] || fail "jpg: exit $status, expected 2 and no file"
+[[ $status -eq 2 && ! -e "$work/figure.jpg" ]] || fail_now "jpg: exit $status, expected 2 and no file"
 status=0
 message="$("$stats" --figure "$work/k.svg" --figure-kind qq "$fixtures/four.txt" 2>&1 >/dev/null)" || status=$?
 [[ $status -eq 2 && ! -e "$work/k.svg" && "$message" == *"invalid --figure-kind value 'qq' (parity, residuals or bland-altman)"* ]] ||
-  fail "unknown kind: exit $status, message '$message'"
+  fail_now "unknown kind: exit $status, message '$message'"
 status=0
 message="$("$stats" --figure-kind residuals "$fixtures/four.txt" 2>&1 >/dev/null)" || status=$?
-[[ $status -eq 2 && "$message" == *"--figure-kind needs --figure"* ]] || fail "kind alone: exit $status, '$message'"
+[[ $status -eq 2 && "$message" == *"--figure-kind needs --figure"* ]] || fail_now "kind alone: exit $status, '$message'"
 
 # Each kind, and a study's sets and models: the same bytes from two runs in
 # every format. Two models make a grid of two panels side by side.
@@ -75,28 +69,28 @@ for ext in svg pdf png; do
   for kind in residuals bland-altman; do
     "$stats" --figure "$work/$kind-a.$ext" --figure-kind $kind "$fixtures/four.txt" >/dev/null
     "$stats" --figure "$work/$kind-b.$ext" --figure-kind $kind "$fixtures/four.txt" >/dev/null
-    cmp -s "$work/$kind-a.$ext" "$work/$kind-b.$ext" || fail "$kind $ext: two runs gave different bytes"
+    cmp -s "$work/$kind-a.$ext" "$work/$kind-b.$ext" || fail_now "$kind $ext: two runs gave different bytes"
   done
   "$stats" --figure "$work/study-a.$ext" "${study[@]}" >/dev/null 2>&1
   "$stats" --figure "$work/study-b.$ext" "${study[@]}" >/dev/null 2>&1
-  cmp -s "$work/study-a.$ext" "$work/study-b.$ext" || fail "study $ext: two runs gave different bytes"
+  cmp -s "$work/study-a.$ext" "$work/study-b.$ext" || fail_now "study $ext: two runs gave different bytes"
 done
-cmp -s "$work/residuals-a.png" "$work/a.png" && fail "residuals: the parity figure's bytes"
+cmp -s "$work/residuals-a.png" "$work/a.png" && fail_now "residuals: the parity figure's bytes"
 # With --ci the Bland-Altman plot bands its lines: other bytes, the same each
 # time.
 for run in 1 2; do
   "$stats" --figure "$work/ci-$run.svg" --figure-kind bland-altman --ci --resamples 100 "$fixtures/four.txt" >/dev/null
 done
-cmp -s "$work/ci-1.svg" "$work/ci-2.svg" || fail "bland-altman --ci: two runs gave different bytes"
-cmp -s "$work/ci-1.svg" "$work/bland-altman-a.svg" && fail "bland-altman --ci: no bands"
+cmp -s "$work/ci-1.svg" "$work/ci-2.svg" || fail_now "bland-altman --ci: two runs gave different bytes"
+cmp -s "$work/ci-1.svg" "$work/bland-altman-a.svg" && fail_now "bland-altman --ci: no bands"
 # The PNG's width and height at bytes 16 to 23: 2 × 1200 by 1200.
 [[ "$(od -An -tx1 -j16 -N8 "$work/study-a.png" | tr -d ' \n')" == 00000960000004b0 ]] ||
-  fail "study png: not 2400 by 1200"
+  fail_now "study png: not 2400 by 1200"
 # A study whose model fails on a set writes no figure (constant calc).
 printf 'y,p,Set\n1,2,train\n2,2,train\n3,4,test\n4,5,test\n' >"$work/constant.csv"
 status=0
 "$stats" --figure "$work/constant.svg" --expr y --calc p --set Set "$work/constant.csv" >/dev/null 2>&1 || status=$?
-[[ $status -eq 1 && ! -e "$work/constant.svg" ]] || fail "failed study: exit $status or a figure written"
+[[ $status -eq 1 && ! -e "$work/constant.svg" ]] || fail_now "failed study: exit $status or a figure written"
 echo "ok: figure"
 
 # A program without its figure module beside it: the statistics as always,
@@ -106,8 +100,8 @@ cp "$stats" "$work/alone/velmora-stats"
 status=0
 "$work/alone/velmora-stats" --figure "$work/alone.svg" "$fixtures/four.txt" >"$work/alone.out" 2>"$work/alone.err" ||
   status=$?
-[[ $status -eq 1 ]] || fail "no module: exit status $status"
-grep -q '^R2 ' "$work/alone.out" || fail "no module: no statistics"
+[[ $status -eq 1 ]] || fail_now "no module: exit status $status"
+grep -q '^R2 ' "$work/alone.out" || fail_now "no module: no statistics"
 grep -qx "velmora-stats: $work/alone.svg: the figure renderer cannot be loaded: no velmora-figure.so beside the program." \
-  "$work/alone.err" || fail "no module: $(cat "$work/alone.err")"
-[[ ! -e "$work/alone.svg" ]] || fail "no module: a figure file was written"
+  "$work/alone.err" || fail_now "no module: $(cat "$work/alone.err")"
+[[ ! -e "$work/alone.svg" ]] || fail_now "no module: a figure file was written"

@@ -6,20 +6,14 @@
 # and goes through the output rules (clash with an input, unwritable target).
 # Usage: bash html.sh VELMORA_STATS TESTS_CLI_DIR
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 stats="$1"
 here="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+make_work
 cp "$here"/fixtures/four.txt "$here"/fixtures/study.csv "$here"/fixtures/report_train.txt "$work"/
 cd "$work"
-export LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH=1700000000
+export SOURCE_DATE_EPOCH=1700000000
 page() { /usr/bin/python3 "$here/html_page.py" "$@"; }
-failures=0
-fail() {
-  echo "FAIL $1"
-  failures=$((failures + 1))
-}
-ok() { echo "ok   $1"; }
 
 # four.txt: expr 1 2 3 4, calc 3 1 5 3. By hand: r2 = 2^2/(5*8) = 0.1,
 # CCC = 2(2/4) / (5/4 + 8/4 + 0^2) = 0.2857, errors 2 1 2 1: RMSE =
@@ -119,4 +113,4 @@ page check markup.html && grep -qF '&lt;b&gt;x&lt;/b&gt;&amp;' markup.html && ! 
 [[ $? == 1 ]] && grep -qF "velmora-stats: no/such/dir/p.html: No such file or directory" err.txt &&
   ok unwritable || { fail unwritable; cat err.txt; }
 
-((failures == 0))
+finish

@@ -7,6 +7,7 @@
 # Chromium is absent.
 # Usage: bash html_browser.sh VELMORA_STATS TESTS_CLI_DIR
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 stats="$1"
 here="$2"
 browser="$(command -v chromium || command -v chromium-browser || true)"
@@ -14,17 +15,10 @@ if [[ -z "$browser" ]]; then
   echo "chromium is not installed (scripts/setup.sh installs it): skipped"
   exit 77
 fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+make_work
 cp "$here"/fixtures/four.txt "$here"/fixtures/study.csv "$work"/
 cd "$work"
-export LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH=1700000000
-failures=0
-fail() {
-  echo "FAIL $1"
-  failures=$((failures + 1))
-}
-ok() { echo "ok   $1"; }
+export SOURCE_DATE_EPOCH=1700000000
 
 # No display, a profile of its own, and a proxy that refuses every
 # connection: the page may not need the network.
@@ -88,4 +82,4 @@ printf '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>x</tit
 run_browser --screenshot="$work/asks.png" "file://$work/asks.html" >/dev/null
 load_problems >/dev/null && ok failed_load_seen || fail failed_load_seen
 
-((failures == 0))
+finish

@@ -4,24 +4,14 @@
 # cannot; JSON names that are not UTF-8; each file analysed on its own.
 # Usage: bash inputs.sh VELMORA_STATS TESTS_CLI_DIR
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 here="$(cd "$2" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-chmod 755 "$work"
-source "$(dirname "${BASH_SOURCE[0]}")/other_user.sh"
-stats="$work/velmora-stats"
-cp "$1" "$stats"
+make_work
+run_as_other_users "$1"
 cp "$here"/fixtures/*.txt "$work"/
 cd "$work"
-export LC_ALL=C.UTF-8
-failures=0
 
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
-
-four_texts="$(sed '/^--- stderr$/,$d' "$here/expected/four.expected.txt")"
+four_texts="$(expected_output four)"
 
 # check NAME STATUS EXPECTED_STDOUT EXPECTED_STDERR: compares the last run.
 check() {
@@ -128,5 +118,5 @@ done
 tail -n 1 out >line
 grep -qF '"n":0,"skipped":0,"min_expr":0,"max_expr":0,"min_calc":0,"max_calc":0,' line || fail "empty after scale: $(cat line)"
 
-((failures == 0)) || { echo "$failures case(s) failed"; exit 1; }
+finish
 echo "ok: inputs"

@@ -8,24 +8,12 @@
 # Syy = 4.4600/11 about the means 6.3727 and 6.4455); the messages by hand.
 # Usage: bash intervals.sh VELMORA_STATS TESTS_CLI_DIR
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 stats="$1"
 here="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+make_work
 cp "$here"/fixtures/agreement11.txt "$here"/fixtures/study.csv "$work"/
 cd "$work"
-export LC_ALL=C.UTF-8
-failures=0
-
-report() {  # report NAME: compares expected.txt with actual.txt
-  if diff -u expected.txt actual.txt >diff.txt; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1"
-    cat diff.txt
-    failures=$((failures + 1))
-  fi
-}
 
 # Usage errors: the first line of standard error and the exit status.
 : >actual.txt
@@ -232,4 +220,4 @@ sd False False
 TEXT
 report table
 
-exit $((failures > 0))
+finish

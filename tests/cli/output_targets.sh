@@ -3,17 +3,11 @@
 # options send to one file: refused before anything is read or written.
 # Usage: bash output_targets.sh VELMORA_STATS TESTS_CLI_DIR
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 stats="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 here="$(cd "$2" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+make_work
 cd "$work"
-export LC_ALL=C.UTF-8
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
 
 cp "$here/fixtures/four.txt" "$here/fixtures/report_train.txt" .
 printf 'expr,calc\n1,3\n2,1\n3,5\n4,3\n' >table.csv
@@ -73,5 +67,5 @@ status=0
 "$stats" --plot a.png --figure b.svg four.txt >/dev/null 2>err || status=$?
 [[ $status -eq 0 && -s a.png && -s b.svg ]] || fail "two outputs: exit $status, $(cat err)"
 
-((failures == 0)) || { echo "$failures case(s) failed"; exit 1; }
+finish
 echo "ok: output targets"

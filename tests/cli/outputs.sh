@@ -4,38 +4,28 @@
 # links and redirections, and leave no temporary behind.
 # Usage: bash outputs.sh VELMORA_STATS TESTS_CLI_DIR
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 here="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-chmod 755 "$work"
-source "$(dirname "${BASH_SOURCE[0]}")/other_user.sh"
+make_work
 # A copy that another user may run.
-stats="$work/velmora-stats"
-cp "$1" "$stats"
+run_as_other_users "$1"
 # The figure module is loaded from the program's folder.
 cp "$(dirname "$1")"/velmora-figure.so "$work/" 2>/dev/null || true
 cp "$here/fixtures/four.txt" "$here/fixtures/pairs1500.txt" "$work/"
 chmod 644 "$work"/*.txt
-export LC_ALL=C.UTF-8
-failures=0
 is_root=0
 [[ $(id -u) -eq 0 ]] && is_root=1
-
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
 
 # The bytes --save-as writes for four.txt.
 printf '4\r\n    1.000    3.000\r\n    2.000    1.000\r\n    3.000    5.000\r\n    4.000    3.000\r\n' \
   >"$work/four.saved"
-texts="$(sed '/^--- stderr$/,$d' "$here/expected/four.expected.txt")"
+texts="$(expected_output four)"
 
 # is_new OUTPUT FILE: FILE holds what OUTPUT writes for four.txt.
 is_new() {
   case "$1" in
     save-as) cmp -s "$2" "$work/four.saved" ;;
-    plot) /usr/bin/python3 "$here/../support/plot_picture.py" --region --markers 4 "$work/four.txt" "$2" >/dev/null 2>&1 ;;
+    plot) plot_picture --region --markers 4 "$work/four.txt" "$2" >/dev/null 2>&1 ;;
   esac
 }
 
@@ -167,5 +157,5 @@ for output in save-as save-as-exact plot figure; do
     fail "$output locked directory: exit $status, $(cat "$work/err")"
 done
 
-((failures == 0)) || { echo "$failures case(s) failed"; exit 1; }
+finish
 echo "ok: outputs"

@@ -5,14 +5,12 @@
 # the run ended before the plot.
 # Usage: bash plot.sh VELMORA_STATS TESTS_CLI_DIR
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 stats="$1"
 here="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+make_work
 fixtures="$here/fixtures"
-# Debian's interpreter, which has the packaged imaging library.
-check() { /usr/bin/python3 "$here/../support/plot_picture.py" --region "$@"; }
-export LC_ALL=C.UTF-8
+check() { plot_picture --region "$@"; }
 
 # Markers at both edges of both ranges, and 1500 of them.
 "$stats" --plot "$work/four.png" "$fixtures/four.txt" >/dev/null

@@ -4,16 +4,9 @@
 # old content and no temporary.
 # Usage: bash signals.sh VELMORA_STATS TESTS_CLI_DIR
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 stats="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export LC_ALL=C.UTF-8
-failures=0
-
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
+make_work
 
 # 1,000,000 pairs: a 20 MB data file to write, so the temporary lives long
 # enough to be caught.
@@ -63,5 +56,5 @@ for signal in TERM HUP; do
   cmp -s "$work/out/target" "$work/old" || fail "SIG$signal: the old content is gone"
 done
 
-((failures == 0)) || { echo "$failures case(s) failed"; exit 1; }
+finish
 echo "ok: signals"

@@ -4,24 +4,12 @@
 # the messages are written by hand.
 # Usage: bash study.sh VELMORA_STATS TESTS_CLI_DIR
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 stats="$1"
 here="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+make_work
 cp "$here"/fixtures/study.csv "$work"/
 cd "$work"
-export LC_ALL=C.UTF-8
-failures=0
-
-report() {  # report NAME: compares expected.txt with actual.txt
-  if diff -u expected.txt actual.txt >diff.txt; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1"
-    cat diff.txt
-    failures=$((failures + 1))
-  fi
-}
 
 # The table, and the skipped row noted for its model only.
 "$stats" --expr pIC50 --calc pred_RF,pred_SVM --set Set study.csv >actual.txt 2>errors.txt
@@ -105,5 +93,5 @@ bad set_is_expr 2 'velmora-stats: --set and --expr name the same column' \
 printf '1\n1 2\n' >pairs.txt
 bad set_on_pairs 2 "velmora-stats: --set needs a table, but 'pairs.txt' is read in the pairs format" \
   --expr 1 --calc 2 --set 3 pairs.txt
-((failures == 0)) || { echo "$failures case(s) failed"; exit 1; }
+finish
 echo "ok: study"

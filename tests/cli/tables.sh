@@ -5,25 +5,13 @@
 # (the numbers of eight.txt come from derive_expected.py).
 # Usage: bash tables.sh VELMORA_STATS TESTS_CLI_DIR
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 stats="$1"
 here="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+make_work
 cp "$here"/fixtures/eight.txt "$here"/fixtures/four.txt "$here"/fixtures/tables/* "$work"/
 cd "$work"
-export LC_ALL=C.UTF-8
-failures=0
-sed '/^--- stderr$/,$d' "$here/expected/eight.expected.txt" >eight.out
-
-report() {  # report NAME: compares expected.txt with actual.txt
-  if diff -u expected.txt actual.txt >diff.txt; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1"
-    cat diff.txt
-    failures=$((failures + 1))
-  fi
-}
+expected_output eight >eight.out
 
 # same_case NAME STDERR ARGS...: the transcript of eight.txt, this stderr, exit 0.
 same_case() {
@@ -32,7 +20,7 @@ same_case() {
   "$stats" "$@" >out.txt 2>err.txt </dev/null
   local status=$?
   { cat eight.out; echo "--- stderr"; [[ -n "$errors" ]] && echo "$errors"; echo "--- exit 0"; } >expected.txt
-  { cat out.txt; echo "--- stderr"; cat err.txt; echo "--- exit $status"; } >actual.txt
+  transcript out.txt err.txt "$status" >actual.txt
   report "$name"
 }
 
@@ -49,7 +37,7 @@ same_case format_option "" --format tsv tabs.txt
 "$stats" --format tsv - <knime.tsv >out.txt 2>err.txt
 status=$?
 { cat eight.out; echo "--- stderr"; echo "--- exit 0"; } >expected.txt
-{ cat out.txt; echo "--- stderr"; cat err.txt; echo "--- exit $status"; } >actual.txt
+transcript out.txt err.txt "$status" >actual.txt
 report standard_input_tsv
 same_case quoted_fields "" --expr 3 --calc 4 quoted.csv
 same_case missing_values "velmora-stats: missing_values.csv: 5 rows without a value skipped" missing_values.csv
@@ -80,12 +68,12 @@ status=$?
 { echo "==> eight.txt <=="; echo; echo "==> pandas.csv <=="; cat eight.out; echo "--- stderr"
   echo 'velmora-stats: eight.txt: --expr "pIC50" names a column by its header, but a pairs file has none; choose 1 or 2.'
   echo "--- exit 1"; } >expected.txt
-{ cat out.txt; echo "--- stderr"; cat err.txt; echo "--- exit $status"; } >actual.txt
+transcript out.txt err.txt "$status" >actual.txt
 report pairs_column_by_name
 "$stats" --expr 1 --calc 3 eight.txt >out.txt 2>err.txt
 status=$?
 { echo "--- stderr"; echo "velmora-stats: eight.txt: --calc 3: a pairs file has only columns 1 and 2."; echo "--- exit 1"; } >expected.txt
-{ cat out.txt; echo "--- stderr"; cat err.txt; echo "--- exit $status"; } >actual.txt
+transcript out.txt err.txt "$status" >actual.txt
 report pairs_third_column
 
 # The JSON line: the numbers of eight.txt, the format, the columns, the skipped rows.
@@ -137,7 +125,7 @@ bad_case() {
   "$stats" "$@" "$name" >out.txt 2>err.txt
   local status=$?
   { echo "--- stderr"; echo "$errors"; echo "--- exit 1"; } >expected.txt
-  { cat out.txt; echo "--- stderr"; cat err.txt; echo "--- exit $status"; } >actual.txt
+  transcript out.txt err.txt "$status" >actual.txt
   report "$name"
 }
 
@@ -226,7 +214,7 @@ status=$?
   echo "velmora-stats: odd_utf16.txt: line 3: the UTF-16 text ends in the middle of a character (its count of bytes is odd)."
   echo "--- exit 1"
 } >expected.txt
-{ cat out.txt; echo "--- stderr"; cat err.txt; echo "--- exit $status"; } >actual.txt
+transcript out.txt err.txt "$status" >actual.txt
 report odd_utf16
 
 # The report names where its largest error lies: the line on which that
@@ -276,7 +264,7 @@ printf 'pIC50,pred\n' >header_only.csv
 "$stats" header_only.csv >out.txt 2>err.txt
 status=$?
 sed 's/empty\.txt/header_only.csv/' "$here/expected/empty.expected.txt" >expected.txt
-{ cat out.txt; echo "--- stderr"; cat err.txt; echo "--- exit $status"; } >actual.txt
+transcript out.txt err.txt "$status" >actual.txt
 report header_only
 
 # One skipped row is said in the singular.
@@ -285,4 +273,4 @@ printf 'a,b\n1,2\n\nNA,3\n4,6\n2,3\n' >one_skipped.csv
 echo "velmora-stats: one_skipped.csv: 1 row without a value skipped" >expected.txt
 report one_skipped
 
-((failures == 0)) || { echo "$failures case(s) failed"; exit 1; }
+finish

@@ -5,15 +5,13 @@
 # worked examples and from derive_expected.py, never from a run of the tool.
 # Usage: bash transcripts.sh VELMORA_STATS TESTS_CLI_DIR
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 stats="$1"
 here="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+make_work
 cp "$here"/fixtures/*.txt "$work"/
 cp "$here"/fixtures/scale.txt "$work"/ExprCalc.txt
 cd "$work"
-export LC_ALL=C.UTF-8
-failures=0
 
 # run_case NAME STDIN ARGS...: runs velmora-stats in the work folder.
 run_case() {
@@ -21,15 +19,8 @@ run_case() {
   shift 2
   local expected="$here/expected/$name.expected.txt"
   "$stats" "$@" <"$input" >out.txt 2>err.txt
-  local status=$?
-  { cat out.txt; echo "--- stderr"; cat err.txt; echo "--- exit $status"; } >actual.txt
-  if diff -u "$expected" actual.txt >diff.txt; then
-    echo "ok   $name"
-  else
-    echo "FAIL $name"
-    cat diff.txt
-    failures=$((failures + 1))
-  fi
+  transcript out.txt err.txt $? >actual.txt
+  report "$name" "$expected"
 }
 
 # Good data, the window's worked examples and a file above the window's 1000.
@@ -83,10 +74,9 @@ run_case max_pairs_missing /dev/null scale.txt --max-pairs
 status=$?
 if [[ $status -eq 0 && ! -s err.txt ]] && head -n 1 out.txt | grep -q '^Usage: velmora-stats ' &&
   grep -q -- '--max-pairs M' out.txt; then
-  echo "ok   help"
+  ok help
 else
-  echo "FAIL help (exit $status)"
-  failures=$((failures + 1))
+  fail "help (exit $status)"
 fi
 
-((failures == 0)) || { echo "$failures case(s) failed"; exit 1; }
+finish

@@ -4,6 +4,7 @@
 # same table as CSV; each bad or hostile one its message, exit 1, no output.
 # Usage: bash xlsx.sh VELMORA_STATS TESTS_CLI_DIR
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 stats="$1"
 here="$2"
 python=""
@@ -11,22 +12,9 @@ for candidate in python3 /usr/bin/python3; do
   if "$candidate" -c 'import openpyxl, xlsxwriter' 2>/dev/null; then python="$candidate"; break; fi
 done
 [[ -n "$python" ]] || { echo "skipped: python3-openpyxl and python3-xlsxwriter are needed"; exit 77; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+make_work
 "$python" "$here/make_workbooks.py" "$work" || exit 1
 cd "$work"
-export LC_ALL=C.UTF-8
-failures=0
-
-report() {  # report NAME: compares expected.txt with actual.txt
-  if diff -u expected.txt actual.txt >diff.txt; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1"
-    cat diff.txt
-    failures=$((failures + 1))
-  fi
-}
 
 # JSON without the keys that name the input.
 values() { sed -E 's/"file":"[^"]*",//; s/"format":"[^"]*",//; s/"sheet":"[^"]*",//'; }
@@ -137,7 +125,7 @@ elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 echo "kept" >expected.txt
 cp kept.txt actual.txt
 report "bomb leaves the output"
-if ((elapsed_ms > 1000)); then echo "FAIL bomb took ${elapsed_ms} ms"; failures=$((failures + 1)); else echo "ok   bomb in ${elapsed_ms} ms"; fi
+if ((elapsed_ms > 1000)); then fail "bomb took ${elapsed_ms} ms"; else ok "bomb in ${elapsed_ms} ms"; fi
 
 # Usage errors: table options that do not apply to a workbook.
 usage() {  # usage MESSAGE ARGS...
@@ -153,4 +141,4 @@ usage "--delimiter applies to csv and tsv tables, not to the workbook numbers.xl
 usage "--decimal-comma applies to csv and tsv tables, not to the workbook numbers.xlsx" --decimal-comma numbers.xlsx
 usage "--sheet applies to .xlsx workbooks, and no input is one" --sheet 1 numbers.csv
 
-((failures == 0)) || { echo "$failures failed"; exit 1; }
+finish
