@@ -12,6 +12,10 @@
 
 namespace velmora {
 
+std::int64_t SetAsideCount(std::int64_t n) { return n / 20; }
+
+namespace report_parts {
+
 namespace {
 
 Ext Error(std::span<const double> expr, std::span<const double> calc, std::size_t i) {
@@ -19,8 +23,6 @@ Ext Error(std::span<const double> expr, std::span<const double> calc, std::size_
 }
 
 }  // namespace
-
-std::int64_t SetAsideCount(std::int64_t n) { return n / 20; }
 
 // A difference of two doubles is within half an ulp of the extended format.
 TLargestError LargestError(std::span<const double> expr, std::span<const double> calc) {
@@ -74,5 +76,7 @@ TErrorJudgement JudgeErrors(std::span<const double> expr, std::span<const double
   if (20 * mae > 3 * range || 4 * upper > range) return {TMaeJudgement::Bad, TUndefined::None};
   return {TMaeJudgement::Moderate, TUndefined::None};
 }
+
+}  // namespace report_parts
 
 }  // namespace velmora

@@ -10,7 +10,7 @@
 #include "numeric/Checked.h"
 #include "report/Report.h"
 
-namespace velmora {
+namespace velmora::report_parts {
 
 // The largest absolute error and its 1-based row (the first of equal
 // errors); the row only when the value is defined. `expr` is not empty.
@@ -27,4 +27,4 @@ struct TErrorJudgement {
 };
 TErrorJudgement JudgeErrors(std::span<const double> expr, std::span<const double> calc, Ext training_range);
 
-}  // namespace velmora
+}  // namespace velmora::report_parts

@@ -15,6 +15,8 @@
 
 namespace velmora {
 
+using namespace report_parts;
+
 namespace {
 
 // The lowest and highest value of a column that is not empty, held in

@@ -11,7 +11,9 @@
 #include "numeric/Checked.h"
 #include "report/Report.h"
 
-namespace velmora {
+// The report's own helpers, in a namespace of their own so that their short
+// names meet no other file's.
+namespace velmora::report_parts {
 
 inline TReportValue Missing(TUndefined why) { return {std::nullopt, why}; }
 
@@ -41,4 +43,4 @@ inline TUndefined FirstWhy(std::initializer_list<const TReportValue*> inputs) {
   return TUndefined::None;
 }
 
-}  // namespace velmora
+}  // namespace velmora::report_parts

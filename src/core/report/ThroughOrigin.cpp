@@ -6,7 +6,7 @@
 #include "exact/Rm2.h"
 #include "report/ReportValue.h"
 
-namespace velmora {
+namespace velmora::report_parts {
 
 void Shift(const TPairSums& s, const mpz_t c, TShifted& out) {
   TBigInt ncc, t;
@@ -67,4 +67,4 @@ TRm2Set Rm2SetOf(const TSquaredR& r2, const TDetermination& on_calc, const TDete
   return set;
 }
 
-}  // namespace velmora
+}  // namespace velmora::report_parts

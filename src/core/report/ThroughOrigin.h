@@ -7,7 +7,7 @@
 #include "exact/PairSums.h"
 #include "report/Report.h"
 
-namespace velmora {
+namespace velmora::report_parts {
 
 // Sums over the pairs about an origin c (a value of the same scale):
 // Σ(x − c)² = xx − 2c·x + n·c², and likewise for y and the products.
@@ -41,4 +41,4 @@ struct TRm2Set {
 // Each orientation, their mean and their distance.
 TRm2Set Rm2SetOf(const TSquaredR& r2, const TDetermination& on_calc, const TDetermination& on_expr);
 
-}  // namespace velmora
+}  // namespace velmora::report_parts
