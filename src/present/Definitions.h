@@ -1,32 +1,25 @@
 #pragma once
-// What the page's names stand for: each value's typeset name, its formula
-// (shown on hover and in the definitions) and the papers it rests on; the
-// references with their DOIs.
+// What the page's names stand for, from the catalogue: each value's typeset
+// name, its formula (shown on hover and in the definitions) and the papers it
+// rests on; the references with their DOIs.
 
 #include <span>
 #include <string_view>
 
+#include "catalogue/Catalogue.h"
+
 namespace velmora::present {
 
-// A paper the page cites.
-struct TReference {
-  std::string_view key;       // the anchor in the page, "golbraikh2002"
-  std::string_view citation;  // authors, year, title, journal, pages
-  std::string_view doi;
-};
-
-// One value of the page by the name the JSON gives it.
-struct TMetric {
-  std::string_view name;                         // "r2", "q2_f1", ...
-  std::string_view html;                         // the typeset name, as HTML ("Q<sup>2</sup><sub>F1</sub>")
-  std::string_view formula;                      // plain text (y observed, p predicted, t training)
-  std::span<const std::string_view> references;  // keys of TReference
-};
+using TReference = catalogue::TReference;
+// A value the page defines: one with a typeset name.
+using TMetric = catalogue::TValue;
 
 std::span<const TReference> References();
+// The catalogue's values in the page's order of its definitions; only those
+// with a typeset name (`html`) are the page's.
 std::span<const TMetric> Metrics();
 
-// The metric of `name`, or none.
+// The page's metric of `name` (one with a typeset name), or none.
 const TMetric* MetricNamed(std::string_view name);
 const TReference* ReferenceNamed(std::string_view key);
 
