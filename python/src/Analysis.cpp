@@ -13,6 +13,7 @@
 #include "Columns.h"
 #include "HtmlPage.h"
 #include "Intervals.h"
+#include "LongRecords.h"
 #include "PageIntervals.h"
 #include "StudyCells.h"
 #include "analysis/Analysis.h"
@@ -142,6 +143,7 @@ py::list Study(py::handle expr, const std::vector<std::pair<std::string, py::obj
       ci["analytic"] = cell.agreement_intervals ? py::object(AnalyticDict(*cell.agreement_intervals)) : py::none();
       values["ci"] = ci;
     }
+    values["long_rows"] = LongRecords(cell, {.line = !columns.lines.empty(), .id = !columns.ids.empty()});
     values["comparison"] = py::none();
     if (cell.comparison) {
       py::dict comparison;

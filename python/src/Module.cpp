@@ -1,12 +1,15 @@
 // The extension velmora._velmora: the core's analysis, report, study,
-// readers, figure, intervals and the report's HTML, bound for the Python package velmora.
+// readers, figure, intervals, the report's HTML, the long table and the
+// catalogue's help texts, bound for the Python package velmora.
 
 #include <pybind11/pybind11.h>
 
 #include "Analysis.h"
+#include "Catalogue.h"
 #include "FigureRender.h"
 #include "Input.h"
 #include "Intervals.h"
+#include "LongRecords.h"
 #include "Page.h"
 
 PYBIND11_MODULE(_velmora, module) {
@@ -16,4 +19,6 @@ PYBIND11_MODULE(_velmora, module) {
   velmora::python::BindFigure(module);
   velmora::python::BindHtml(module);
   velmora::python::BindIntervals(module);
+  velmora::python::BindLongTable(module);
+  velmora::python::BindCatalogue(module);
 }
