@@ -1,0 +1,95 @@
+"""The publication figure: figure() and its Figure."""
+
+from __future__ import annotations
+
+import math as _math
+from typing import List, Mapping, Optional
+
+from . import _velmora
+from ._read import _labels_of
+
+
+def _label_texts(column) -> List[str]:
+    texts = []
+    for label in column:
+        if label is None or (isinstance(label, float) and _math.isnan(label)):
+            texts.append("")
+        else:
+            texts.append(str(label))
+    return texts
+
+
+
+class Figure:
+    """A figure's file: `data` its bytes in `format` ("svg", "pdf" or "png"); save(path) writes them; notebooks
+    show it through _repr_svg_ or _repr_png_."""
+
+    def __init__(self, data: bytes, format: str, dropped: int = 0):
+        self.data = data
+        self.format = format
+        self.dropped = dropped
+
+    def save(self, path) -> None:
+        """Writes the figure to `path`; the file is replaced only once complete (OSError on failure)."""
+        _velmora.save(str(path), self.data)
+
+    def _repr_svg_(self) -> Optional[str]:
+        return self.data.decode("utf-8") if self.format == "svg" else None
+
+    def _repr_png_(self) -> Optional[bytes]:
+        return self.data if self.format == "png" else None
+
+    def __repr__(self) -> str:
+        return f"Figure(format={self.format!r}, {len(self.data)} bytes)"
+
+
+def _figure(expr, calc, models, labels, train_labels, test_labels, format, kind, size, ci, title, expr_title,
+            calc_title, separator, nan) -> Figure:
+    # One model without sets is a table of two columns: the plain figure, as velmora-stats draws it.
+    if labels is None and len(models) == 1:
+        (calc_title, calc), models = models[0], []
+    width = height = None
+    if size is not None:
+        if isinstance(size, (tuple, list)):
+            width, height = (int(side) for side in size)
+        else:
+            width = height = int(size)
+    values = _velmora.figure(expr, calc, models, labels, _labels_of(train_labels), _labels_of(test_labels), format,
+                             kind, width, height, None if ci is None else float(ci), title or "", expr_title,
+                             calc_title, separator, nan)
+    return Figure(values["data"], format, values["dropped"])
+
+
+def figure(expr, calc, *, format: str = "svg", kind: str = "parity", size=None, sets=None,
+           ci: Optional[float] = None, title: Optional[str] = None, expr_title: str = "expr",
+           calc_title: str = "calc", separator: str = ".", nan: str = "raise", train_labels=None,
+           test_labels=None) -> Figure:
+    """The publication figure of the pairs, as velmora-stats --figure draws it: the points, the reference lines of
+    its kind and a legend of the count, the exact statistics and the RMSE (a density of bins above 20000 pairs).
+
+    kind: "parity" (calc against expr, with the identity and least-squares lines), "residuals" (calc - expr
+    against calc, with the zero line and lines 2 standard deviations of calc - expr above and below it) or
+    "bland-altman" (calc - expr against the mean of the two, with the mean difference and the limits of agreement
+    1.96 standard deviations from it), as --figure-kind; with ci (a level such as 0.95, as --ci and --ci-level) a
+    Bland-Altman figure bands those lines with their intervals at that level (Bland and Altman's, over each
+    panel's pairs). format: "svg", "pdf" or "png"; size: one side or (width, height), 100 to 10000 (points for
+    SVG and PDF, 480 per panel by default; pixels for PNG, 1200); title above the plot; expr_title and calc_title
+    name the axes. nan="skip" drops the pairs holding NaN (`dropped` counts them, over every model).
+
+    sets: each pair's set label, as a --set column: labels are compared without blanks at either end and with A-Z
+    as a-z, take their role from train_labels and test_labels (lists, or comma-separated texts; by default
+    those of velmora-stats), and each set is drawn in a colour and marker of its own, the training set first; the
+    legend gives each set's n and the statistics of the first test set. calc may also be a mapping of model names
+    to columns, as several --calc: one panel per model, in a grid, `title` above them. With sets or a mapping,
+    every model must have pairs on every set; ValueError names the one that has none or fails.
+    """
+    if isinstance(calc, Mapping):
+        models = [(str(name), column) for name, column in calc.items()]
+        if not models:
+            raise ValueError("calc names no model")
+        calc = None
+    else:
+        models = []
+    labels = None if sets is None else _label_texts(sets)
+    return _figure(expr, calc, models, labels, train_labels, test_labels, format, kind, size, ci, title,
+                   expr_title, calc_title, separator, nan)

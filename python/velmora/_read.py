@@ -1,0 +1,122 @@
+"""Files read as velmora-stats reads them: read() and its Table."""
+
+from __future__ import annotations
+
+from typing import Any, Dict, List, Optional
+
+from . import _velmora
+from ._errors import ReadError
+
+
+class Table:
+    """A table as read by read(): each column a numpy array of float64 (NaN where a cell is missing).
+
+    expr: the observed column; calc: the first model's column (None without one); models: every model's column by
+    name; expr_name and calc_names: the header names (None and the column numbers without a header); sets: each
+    row's set label (None without a set column); set_column; ids: each row's identifier (None without an id
+    column); lines: the line on which each row's record starts (for a pairs file, where it was kept); skipped: the
+    rows left out for a missing value (a table of one model; None where the rows stay with NaN); format, sheet.
+    """
+
+    def __init__(self, path: str, values: Dict[str, Any], train_labels=None, test_labels=None):
+        self.path = path
+        self.format: str = values["format"]
+        self.sheet: Optional[str] = values.get("sheet")
+        self.expr = values["expr"]
+        self.expr_name: Optional[str] = values["expr_name"]
+        self.models: Dict[str, Any] = {name: column for name, column in values["models"]}
+        self.calc_names: List[str] = list(self.models)
+        self.calc = values["models"][0][1] if values["models"] else None
+        self.set_column: Optional[str] = values["set_column"]
+        if self.set_column is not None:
+            labels = values["set_labels"]
+            self.set_labels: Optional[List[str]] = list(labels)
+            self.sets: Optional[List[str]] = [labels[i] for i in values["label_of_row"]]
+        else:
+            self.set_labels = None
+            self.sets = None
+        self.ids: Optional[List[str]] = list(values["ids"]) if values["ids"] else None
+        self.lines = values["lines"]
+        self.skipped: Optional[int] = values["skipped"]
+        self.held: Optional[int] = values.get("held")
+        self.numbers_as_text: int = values.get("numbers_as_text", 0)
+        self.train_labels = train_labels
+        self.test_labels = test_labels
+
+    @property
+    def columns(self) -> Dict[str, Any]:
+        """The value columns by name: expr first, then the models."""
+        columns = {self.expr_name or "expr": self.expr}
+        columns.update(self.models)
+        return columns
+
+    @property
+    def names(self) -> List[str]:
+        """The names of the value columns, expr first."""
+        return list(self.columns)
+
+    def __len__(self) -> int:
+        return len(self.expr)
+
+    def to_frame(self):
+        """The table as a pandas DataFrame: the value columns, then the set and id columns where there are any."""
+        import pandas
+
+        data: Dict[str, Any] = dict(self.columns)
+        if self.sets is not None:
+            data[self.set_column] = self.sets
+        if self.ids is not None:
+            data["id"] = self.ids
+        return pandas.DataFrame(data)
+
+    def __repr__(self) -> str:
+        return f"Table({self.path!r}, rows={len(self)}, columns={self.names!r})"
+
+
+def _text_or_none(value) -> Optional[str]:
+    return None if value is None else str(value)
+
+
+def _labels_of(value) -> Optional[List[str]]:
+    if value is None:
+        return None
+    if isinstance(value, str):
+        return [label for label in value.split(",") if label.strip()]
+    return [str(label) for label in value]
+
+
+def read(path, *, expr=None, calc=None, set=None, id=None, format=None, sheet=None, delimiter=None,
+         decimal_comma: bool = False, header: bool = True, missing=None, train_labels=None,
+         test_labels=None) -> Table:
+    """Reads the file at `path` exactly as velmora-stats reads it: a pairs file, a CSV or TSV table or an .xlsx
+    workbook (by its name, or `format` "pairs", "csv", "tsv" or "xlsx").
+
+    expr, calc, set and id name columns by header name or by number from 1 (as --expr, --calc, --set and --id);
+    calc may be a list of models, a comma-separated list or a pattern. With a set column or several models the
+    table keeps every row, NaN where a value is missing; otherwise the rows without both values are skipped and
+    counted. sheet: a workbook's sheet by name or number; delimiter, decimal_comma, header and missing (a list of
+    words or a comma-separated text) as the options of the same names; train_labels and test_labels: the set
+    labels of each role, kept for evaluate.
+
+    Raises ReadError (a ValueError) with velmora-stats's message.
+    """
+    path = str(path)
+    if isinstance(calc, (list, tuple)):
+        calc_list = [str(c) for c in calc]
+        study = True
+    elif calc is None:
+        calc_list = []
+        study = set is not None
+    else:
+        calc_list = [str(calc)]
+        study = set is not None or any(c in str(calc) for c in ",*?[")
+    if study and not calc_list:
+        raise ValueError("a table with a set column needs calc: the model columns")
+    if isinstance(missing, str):
+        missing = missing.split(",")
+    values = _velmora.read(path, _text_or_none(format), _text_or_none(expr), calc_list, study, _text_or_none(set),
+                           _text_or_none(id), _text_or_none(sheet), delimiter, bool(decimal_comma), bool(header),
+                           None if missing is None else [str(m) for m in missing], True)
+    if values["problem"] is not None:
+        raise ReadError(path, values["problem"])
+    return Table(path, values, _labels_of(train_labels), _labels_of(test_labels))

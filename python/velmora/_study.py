@@ -1,0 +1,169 @@
+"""Every model on every set of a table: evaluate() and its Evaluation."""
+
+from __future__ import annotations
+
+import html as _html
+from typing import Any, Dict, Optional, Tuple
+
+from . import _velmora
+from ._catalogue import _CRITERIA, _REPORT_VALUES
+from ._figure import Figure, _figure, _label_texts
+from ._frame import _long_frame
+from ._intervals import _comparison_of
+from ._notebook import _number_text, _verdict
+from ._read import Table, _labels_of
+from ._report import Report
+
+
+class Evaluation:
+    """Every model on every set of a table: `results` maps (model, set) to a Report (set None without a set
+    column), each with its agreement, its `role` ("training" or "test") and the rows it `skipped` for a missing
+    value. The test sets' reports take the training rows' observed values as their training set.
+
+    With ci and several models, `comparison` maps each set to the models compared on the same resamples: "first"
+    (the model the others are compared with), "rows" (the set's rows where expr and every model have a value),
+    "left_out" (the set's other rows), "why" (no comparison), and "models": per model its "best_rmse" and
+    "best_ccc" (the share of resamples in which it is best) and its "differences" from the first by value name
+    (a Difference each)."""
+
+    def __init__(self, results: Dict[Tuple[str, Optional[str]], Report],
+                 comparison: Optional[Dict[Optional[str], Dict[str, Any]]] = None):
+        self.results = results
+        # With ci and several models, per set: the models compared with the first.
+        self.comparison = comparison
+        # What figure() draws: set by evaluate.
+        self._figure_source: Optional[Tuple[Any, ...]] = None
+
+    def __getitem__(self, key) -> Report:
+        return self.results[key]
+
+    def __len__(self) -> int:
+        return len(self.results)
+
+    def to_frame(self):
+        """The tidy form of velmora-stats --table: one row per model, set and value, with the columns file (the
+        Table's path, else None), model, set, value_name, value, lower and upper."""
+        return _long_frame((result.file, model, set_name, *row)
+                           for (model, set_name), result in self.results.items() for row in result._long_rows())
+
+    def _repr_html_(self) -> str:
+        """Each model on each set as the validation page shows it: the values, the report and its criteria."""
+        if all(result._html is not None for result in self.results.values()):
+            return "".join(result._html for result in self.results.values())
+        return self._table_html()
+
+    def _table_html(self) -> str:
+        keys = list(self.results)
+        names = [name for name, _ in _REPORT_VALUES]
+        parts = ["<table><caption>evaluation</caption><thead><tr><th>value</th>"]
+        for model, set_name in keys:
+            heading = model if set_name is None else f"{model}, {set_name}"
+            parts.append(f"<th>{_html.escape(heading)}</th>")
+        parts.append("</tr></thead><tbody>")
+        for name in names:
+            parts.append(f"<tr><td>{_html.escape(name)}</td>")
+            for key in keys:
+                parts.append(f"<td>{_html.escape(_number_text(self.results[key]._values[name]))}</td>")
+            parts.append("</tr>")
+        for name, _ in _CRITERIA:
+            parts.append(f"<tr><td>criterion {_html.escape(name)}</td>")
+            for key in keys:
+                parts.append(f"<td>{_verdict(self.results[key]._criteria[name])}</td>")
+            parts.append("</tr>")
+        parts.append("</tbody></table>")
+        return "".join(parts)
+
+    def figure(self, *, format: str = "svg", kind: str = "parity", size=None, ci: Optional[float] = None,
+               title: Optional[str] = None) -> Figure:
+        """The figure of every model on every set, as velmora-stats --figure draws the table: format, kind, size and
+        ci as for figure(); title by default the Table's file name, as velmora-stats gives it."""
+        if self._figure_source is None:
+            raise ValueError("only an evaluation made by evaluate() has the columns to draw")
+        expr, models, labels, train_labels, test_labels, expr_title, separator, file = self._figure_source
+        if title is None and file is not None:
+            title = _velmora.figure_title(file)
+        return _figure(expr, None, models, labels, train_labels, test_labels, format, kind, size, ci, title,
+                       expr_title, "calc", separator, "skip")
+
+    def __repr__(self) -> str:
+        return f"Evaluation({len(self.results)} results: {list(self.results)!r})"
+
+
+def _column_of(data, name):
+    if isinstance(data, Table):
+        columns = data.columns
+        if name in columns:
+            return columns[name]
+        if name == "expr":
+            return data.expr
+        if data.sets is not None and name == data.set_column:
+            return data.sets
+        raise KeyError(f"the table has no column {name!r}; its columns are {data.names!r}")
+    column = data[name]
+    return column.to_numpy() if hasattr(column, "to_numpy") else column
+
+
+
+def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None, resamples: int = 10000,
+             seed: int = 1, method: str = "bca", train_labels=None, test_labels=None,
+             separator: str = ".") -> Evaluation:
+    """Every model of `calc` (a column name or a list of them) against the observed column `expr`, on each set of
+    the `set` column, as velmora-stats --report reads a study table: `data` is a Table, a pandas DataFrame or a
+    dict of columns. NaN marks a missing value; each model skips its own rows without a value. Set labels take
+    their role from train_labels and test_labels (lists, or comma-separated texts; by default those of
+    velmora-stats, or of the Table). A Table's expr and calc are its defaults.
+
+    With ci (a level such as 0.95; resamples, seed and method as for report): each cell's intervals, criteria
+    shares and analytic values, and with several models their comparison on the same resamples, per set on the
+    rows where expr and every model have a value (Evaluation.comparison).
+    """
+    if isinstance(data, Table):
+        expr_name = expr if expr is not None else (data.expr_name or "expr")
+        if calc is None:
+            calc = data.calc_names
+        if set is None and data.sets is not None:
+            set = data.set_column
+        if train_labels is None:
+            train_labels = data.train_labels
+        if test_labels is None:
+            test_labels = data.test_labels
+    else:
+        if expr is None or calc is None:
+            raise ValueError("evaluate needs expr and calc: the names of the observed and the model columns")
+        expr_name = expr
+    models = [calc] if isinstance(calc, str) else list(calc)
+    if not models:
+        raise ValueError("calc names no model")
+    pairs = [(str(name), _column_of(data, name)) for name in models]
+    labels = None
+    if set is not None:
+        labels = _label_texts(_column_of(data, set))
+    file, lines, ids = None, [], []
+    if isinstance(data, Table):
+        file = data.path
+        lines = data.lines.tolist() if len(data.lines) == len(data) else []
+        ids = data.ids or []
+    level = None if ci is None else float(ci)
+    expr_column = _column_of(data, expr_name)
+    cells = _velmora.study(expr_column, pairs, labels, lines, ids, _labels_of(train_labels),
+                           _labels_of(test_labels), str(set) if set is not None else "", separator, level,
+                           int(resamples), int(seed), method)
+    results: Dict[Tuple[str, Optional[str]], Report] = {}
+    comparison: Dict[Optional[str], Dict[str, Any]] = {}
+    for cell in cells:
+        if cell["comparison"] is not None:
+            comparison[cell["set"]] = _comparison_of(cell["model"], [name for name, _ in pairs], cell["comparison"])
+        places = {}
+        if lines:
+            places["max_abs_error_line"] = cell["max_abs_error_line"]
+        if ids:
+            places["max_abs_error_id"] = cell["max_abs_error_id"]
+        results[(cell["model"], cell["set"])] = Report(cell["report"], cell["agreement"], model=cell["model"],
+                                                      set=cell["set"], role=cell["role"], skipped=cell["skipped"],
+                                                      file=file, places=places, html=cell["html"])
+        results[(cell["model"], cell["set"])]._ci = cell["ci"]
+        results[(cell["model"], cell["set"])]._rows = cell["long_rows"]
+    evaluation = Evaluation(results, comparison if level is not None else None)
+    evaluation._figure_source = (expr_column, pairs, labels, train_labels, test_labels, str(expr_name), separator,
+                                 file)
+    return evaluation
