@@ -7,7 +7,7 @@ from typing import Any, Dict, List, Optional, Tuple
 
 from . import _velmora
 from ._analysis import Agreement, _value_property
-from ._catalogue import _CRITERIA, _REPORT_VALUES, _listing
+from ._catalogue import _AGREEMENT_VALUES, _CRITERIA, _REPORT_VALUES, _listing
 from ._errors import AnalysisError
 from ._frame import _long_frame
 from ._intervals import Interval, _intervals_of
@@ -80,6 +80,13 @@ class Report:
         if self._agreement._values["stage"] is not None:
             raise AnalysisError(self._agreement._values["message"], self._agreement._values["stage"])
         return self._agreement
+
+    def _agreement_values(self) -> Dict[str, Any]:
+        try:
+            return self.agreement.to_dict()
+        except AnalysisError:
+            # Where the window stops, the exact values stay (as in --json).
+            return {name: self._agreement._values[name] for name, _ in _AGREEMENT_VALUES}
 
     @property
     def intervals(self) -> Optional[Dict[str, Interval]]:
