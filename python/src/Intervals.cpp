@@ -19,27 +19,6 @@ py::object BoundsOf(const std::optional<TBounds>& bounds) {
   return bounds ? py::object(py::make_tuple(bounds->lower, bounds->upper)) : py::none();
 }
 
-py::dict Intervals(py::handle expr, py::handle calc, py::handle train, const std::string& nan, double level,
-                   std::int64_t resamples, std::uint64_t seed, const std::string& method) {
-  const TBootstrapOptions options = BootstrapOptionsOf(level, resamples, seed, method);
-  const TNanRule rule = NanRuleOf(nan);
-  const TPairColumns pairs = PairColumnsOf(expr, calc, rule);
-  std::optional<TColumn> training;
-  if (!train.is_none()) training = FiniteColumnOf(train, "train", rule, nullptr);
-  TBootstrapIntervals bootstrap;
-  TAgreementIntervals analytic;
-  {
-    const py::gil_scoped_release released;
-    bootstrap =
-        BootstrapIntervals(pairs.expr.values, pairs.calc.values,
-                           training ? std::optional<std::span<const double>>(training->values) : std::nullopt, options);
-    analytic = AgreementIntervals(pairs.expr.values, pairs.calc.values, level);
-  }
-  py::dict values = BootstrapDict(bootstrap);
-  values["analytic"] = AnalyticDict(analytic);
-  return values;
-}
-
 }  // namespace
 
 TBootstrapOptions BootstrapOptionsOf(double level, std::int64_t resamples, std::uint64_t seed,
@@ -129,11 +108,6 @@ py::list ComparisonList(const TComparison& comparison) {
     models.append(values);
   }
   return models;
-}
-
-void BindIntervals(py::module_& module) {
-  module.def("intervals", &Intervals, py::arg("expr"), py::arg("calc"), py::arg("train"), py::arg("nan"),
-             py::arg("level"), py::arg("resamples"), py::arg("seed"), py::arg("method"));
 }
 
 }  // namespace velmora::python

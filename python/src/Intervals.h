@@ -21,6 +21,4 @@ pybind11::dict BootstrapDict(const TBootstrapIntervals& intervals);
 pybind11::dict AnalyticDict(const TAgreementIntervals& intervals);
 pybind11::list ComparisonList(const TComparison& comparison);
 
-void BindIntervals(pybind11::module_& module);
-
 }  // namespace velmora::python

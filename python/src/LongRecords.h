@@ -13,6 +13,4 @@ namespace velmora::python {
 // None, an int, a float or a str, a bound None or a float.
 pybind11::list LongRecords(const TStudyCell& cell, present::TPlaceRows places);
 
-void BindLongTable(pybind11::module_& module);
-
 }  // namespace velmora::python

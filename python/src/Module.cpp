@@ -11,14 +11,14 @@
 #include "Intervals.h"
 #include "LongRecords.h"
 #include "Page.h"
+#include "Study.h"
 
 PYBIND11_MODULE(_velmora, module) {
   module.doc() = "The core of velmora: use the package velmora, not this module.";
   velmora::python::BindValues(module);
+  velmora::python::BindStudy(module);
   velmora::python::BindRead(module);
   velmora::python::BindFigure(module);
   velmora::python::BindHtml(module);
-  velmora::python::BindIntervals(module);
-  velmora::python::BindLongTable(module);
   velmora::python::BindCatalogue(module);
 }

@@ -76,7 +76,10 @@ def analyse(expr, calc, separator: str = ".", *, nan: str = "raise") -> Agreemen
     of one value, an overflow); ValueError for columns of different lengths, more than one dimension, or NaN or
     infinite values (naming the first bad index; nan="skip" drops the pairs holding NaN).
     """
-    return _agreement_or_error(_velmora.analyse(expr, calc, separator, nan))
+    study = _velmora.run_pairs(expr, calc, None, nan, separator, False, None, 10000, 1, "bca")
+    values = study.cells()[0]["agreement"]
+    values["dropped"] = study.dropped
+    return _agreement_or_error(values)
 
 
 analyse.__doc__ = _inspect.cleandoc(analyse.__doc__) + "\n\nThe values:\n" + _listing(_AGREEMENT_VALUES) + "\n"

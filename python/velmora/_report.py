@@ -29,21 +29,20 @@ class Report:
     dropped: the pairs dropped for a NaN (nan="skip").
 """
 
-    __slots__ = ("_values", "_why", "_criteria", "_agreement", "_columns", "_places", "_html", "_html_source", "_ci",
-                 "_rows", "_rows_source", "dropped", "model", "set", "role", "skipped", "file")
+    __slots__ = ("_values", "_why", "_criteria", "_agreement", "_places", "_html", "_html_source", "_ci", "_rows",
+                 "_study", "dropped", "model", "set", "role", "skipped", "file")
 
-    def __init__(self, values: Dict[str, Any], agreement: Any = None, columns: Any = None, *, dropped: int = 0,
+    def __init__(self, values: Dict[str, Any], agreement: Any = None, *, study: Any = None, dropped: int = 0,
                  model: Optional[str] = None, set: Optional[str] = None, role: Optional[str] = None,
                  skipped: int = 0, file: Optional[str] = None, places: Optional[Dict[str, Any]] = None,
-                 html: Optional[str] = None, html_source: Any = None):
+                 html_source: Any = None):
         self._values = {name: value for name, value, _ in values["entries"]}
-        # The long table's rows (value_name, value, lower, upper) from the core: set by evaluate, or made from
-        # (expr, calc, train, nan, level, resamples, seed, method) when first asked for (report).
+        # The study this report is a cell of, as (study, index): its long rows and notebook view render it.
+        self._study = study
         self._rows: Optional[List[Tuple[Any, ...]]] = None
-        self._rows_source = html_source
-        # The notebook view, from the validation page's generator: given, or made from (expr, calc, train, nan)
-        # when first shown.
-        self._html = html
+        # The notebook view, from the validation page's generator, made when first shown: of the cell, or with
+        # its figure from (expr, calc, train, nan, level, resamples, seed, method) for report().
+        self._html: Optional[str] = None
         self._html_source = html_source
         # The largest error's line and id in a file, where the rows came from one (evaluate on a Table).
         self._places = places or {}
@@ -52,7 +51,6 @@ class Report:
         self._why = {name: why for name, _, why in values["entries"] if why is not None}
         self._criteria = dict(values["criteria"])
         self._agreement = agreement
-        self._columns = columns
         self.dropped = dropped
         self.model = model
         self.set = set
@@ -71,10 +69,6 @@ class Report:
     @property
     def agreement(self) -> Agreement:
         """The window's four statistics of the same pairs; raises AnalysisError where the window would stop."""
-        if self._agreement is None:
-            expr, calc, nan = self._columns
-            self._agreement = _velmora.analyse(expr, calc, ".", nan)
-            self._columns = None
         if isinstance(self._agreement, dict):
             self._agreement = Agreement(self._agreement)
         if self._agreement._values["stage"] is not None:
@@ -148,10 +142,10 @@ class Report:
     def _long_rows(self) -> List[Tuple[Any, ...]]:
         # The rows of velmora-stats --table without file, model and set, as the core's long table gives them.
         if self._rows is None:
-            if self._rows_source is None:
+            if self._study is None:
                 raise ValueError("only a report made by report() or evaluate() has the rows of the long table")
-            self._rows = _velmora.report_rows(*self._rows_source)
-            self._rows_source = None
+            study, index = self._study
+            self._rows = study.long_rows(index)
         return self._rows
 
     def to_frame(self):
@@ -164,6 +158,9 @@ class Report:
         if self._html is None and self._html_source is not None:
             self._html = _velmora.report_html(*self._html_source, self.model or "calc")
             self._html_source = None
+        elif self._html is None and self._study is not None:
+            study, index = self._study
+            self._html = study.html(index)
         if self._html is not None:
             return self._html
         rows: List[Tuple[str, Any]] = list(self._values.items())
@@ -195,12 +192,13 @@ def report(expr, calc, train=None, *, ci: Optional[float] = None, resamples: int
     ValueError for columns of different lengths, more than one dimension, NaN or infinite values (naming the first
     bad index; nan="skip" drops the pairs holding NaN, and NaN of train).
     """
-    values = _velmora.report(expr, calc, train, nan)
     level = None if ci is None else float(ci)
-    result = Report(values, None, (expr, calc, nan), dropped=values["dropped"],
+    study = _velmora.run_pairs(expr, calc, train, nan, ".", True, level, int(resamples), int(seed), method)
+    cell = study.cells()[0]
+    cell["agreement"]["dropped"] = study.dropped
+    result = Report(cell["report"], cell["agreement"], study=(study, 0), dropped=study.dropped,
                     html_source=(expr, calc, train, nan, level, int(resamples), int(seed), method))
-    if level is not None:
-        result._ci = _velmora.intervals(expr, calc, train, nan, level, int(resamples), int(seed), method)
+    result._ci = cell["ci"]
     return result
 
 

@@ -48,8 +48,8 @@ class Evaluation:
 
     def _repr_html_(self) -> str:
         """Each model on each set as the validation page shows it: the values, the report and its criteria."""
-        if all(result._html is not None for result in self.results.values()):
-            return "".join(result._html for result in self.results.values())
+        if all(result._study is not None for result in self.results.values()):
+            return "".join(result._repr_html_() for result in self.results.values())
         return self._table_html()
 
     def _table_html(self) -> str:
@@ -145,12 +145,12 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
         ids = data.ids or []
     level = None if ci is None else float(ci)
     expr_column = _column_of(data, expr_name)
-    cells = _velmora.study(expr_column, pairs, labels, lines, ids, _labels_of(train_labels),
+    study = _velmora.study(expr_column, pairs, labels, lines, ids, _labels_of(train_labels),
                            _labels_of(test_labels), str(set) if set is not None else "", separator, level,
                            int(resamples), int(seed), method)
     results: Dict[Tuple[str, Optional[str]], Report] = {}
     comparison: Dict[Optional[str], Dict[str, Any]] = {}
-    for cell in cells:
+    for index, cell in enumerate(study.cells()):
         if cell["comparison"] is not None:
             comparison[cell["set"]] = _comparison_of(cell["model"], [name for name, _ in pairs], cell["comparison"])
         places = {}
@@ -160,9 +160,8 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
             places["max_abs_error_id"] = cell["max_abs_error_id"]
         results[(cell["model"], cell["set"])] = Report(cell["report"], cell["agreement"], model=cell["model"],
                                                       set=cell["set"], role=cell["role"], skipped=cell["skipped"],
-                                                      file=file, places=places, html=cell["html"])
+                                                      file=file, places=places, study=(study, index))
         results[(cell["model"], cell["set"])]._ci = cell["ci"]
-        results[(cell["model"], cell["set"])]._rows = cell["long_rows"]
     evaluation = Evaluation(results, comparison if level is not None else None)
     evaluation._figure_source = (expr_column, pairs, labels, train_labels, test_labels, str(expr_name), separator,
                                  file)

@@ -1,0 +1,175 @@
+// The one study of a Python call: the pairs of analyse() and report(), or a
+// study's columns, run once by the core's study runner and held, so that the
+// values, the notebook view, the long rows and the figure all render it.
+
+#include "Study.h"
+
+#include <pybind11/stl.h>
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Analysis.h"
+#include "Columns.h"
+#include "HtmlPage.h"
+#include "Intervals.h"
+#include "LongRecords.h"
+#include "PageIntervals.h"
+#include "StudyCells.h"
+#include "numeric/Failure.h"
+#include "sets/Labels.h"
+
+namespace py = pybind11;
+
+namespace velmora::python {
+
+namespace {
+
+char SeparatorOf(const std::string& text) {
+  if (text.size() != 1) throw py::value_error("the separator is one character, not \"" + text + "\"");
+  return text[0];
+}
+
+// Runs the study of `held`'s columns without the interpreter's lock.
+void Run(TPyStudy& held, const TStudyRequest& request) {
+  const py::gil_scoped_release released;
+  try {
+    held.study = RunStudy(held.columns, request);
+  } catch (const std::length_error&) {
+    throw py::value_error("more than 2147483647 pairs");
+  }
+}
+
+// The pairs (expr[i], calc[i]) as a study of one model without sets; with
+// `report`, its report against `train` and, given a level, the intervals.
+std::shared_ptr<TPyStudy> RunPairs(py::handle expr, py::handle calc, py::handle train, const std::string& nan,
+                                   const std::string& separator, bool report, std::optional<double> level,
+                                   std::int64_t resamples, std::uint64_t seed, const std::string& method) {
+  auto held = std::make_shared<TPyStudy>();
+  held->separator = SeparatorOf(separator);
+  TStudyRequest request;
+  request.report = report;
+  if (level) request.intervals = BootstrapOptionsOf(*level, resamples, seed, method);
+  const TNanRule rule = NanRuleOf(nan);
+  const TPairColumns pairs = PairColumnsOf(expr, calc, rule);
+  held->dropped = pairs.dropped;
+  if (!train.is_none()) {
+    const TColumn training = FiniteColumnOf(train, "train", rule, &held->train_dropped);
+    held->training.assign(training.values.begin(), training.values.end());
+    request.training = held->training;
+  }
+  held->columns.expr.assign(pairs.expr.values.begin(), pairs.expr.values.end());
+  held->columns.model_names = {"calc"};
+  held->columns.models.emplace_back(pairs.calc.values.begin(), pairs.calc.values.end());
+  request.keep_rows = true;
+  Run(*held, request);
+  return held;
+}
+
+// A study of the columns: `models` as (name, column) pairs, `labels` each
+// row's set label or None; every cell with its agreement and report.
+std::shared_ptr<TPyStudy> RunColumns(py::handle expr, const std::vector<std::pair<std::string, py::object>>& models,
+                                     py::handle labels, std::vector<std::int64_t> lines, std::vector<std::string> ids,
+                                     const std::optional<std::vector<std::string>>& train_labels,
+                                     const std::optional<std::vector<std::string>>& test_labels,
+                                     const std::string& set_name, const std::string& separator,
+                                     std::optional<double> level, std::int64_t resamples, std::uint64_t seed,
+                                     const std::string& method) {
+  auto held = std::make_shared<TPyStudy>();
+  held->separator = SeparatorOf(separator);
+  TStudyRequest request;
+  if (level) request.intervals = BootstrapOptionsOf(*level, resamples, seed, method);
+  held->columns = StudyColumnsOf(expr, models, labels, set_name, TNanRule::Skip);
+  TStudyColumns& columns = held->columns;
+  // A table's lines and ids, to place each cell's largest error.
+  if (!lines.empty() && lines.size() != columns.expr.size()) throw py::value_error("one line per row");
+  if (!ids.empty() && ids.size() != columns.expr.size()) throw py::value_error("one id per row");
+  columns.lines = std::move(lines);
+  columns.ids = std::move(ids);
+  request.report = true;
+  request.keep_rows = true;
+  request.labels = LabelListsOf(train_labels, test_labels);
+  Run(*held, request);
+  if (held->study.problem) throw py::value_error(ErrorBoxText(*held->study.problem));
+  return held;
+}
+
+// Every cell of the study as a dict of its values.
+py::list Cells(const TPyStudy& held) {
+  const TStudy& study = held.study;
+  const char mark = held.separator;
+  py::list cells;
+  for (const TStudyCell& cell : study.cells) {
+    py::dict values;
+    values["model"] = cell.model;
+    values["set"] = cell.set ? py::object(py::str(*cell.set)) : py::none();
+    values["role"] =
+        cell.role ? py::object(py::str(*cell.role == TSetRole::Training ? "training" : "test")) : py::none();
+    values["skipped"] = cell.skipped;
+    values["agreement"] = AgreementDict(cell.agreement, mark);
+    values["report"] = cell.report ? py::object(ReportDict(*cell.report)) : py::none();
+    values["max_abs_error_line"] = cell.max_error_line;
+    values["max_abs_error_id"] = cell.max_error_id;
+    values["ci"] = py::none();
+    if (cell.intervals) {
+      py::dict ci = BootstrapDict(*cell.intervals);
+      ci["analytic"] = cell.agreement_intervals ? py::object(AnalyticDict(*cell.agreement_intervals)) : py::none();
+      values["ci"] = ci;
+    }
+    values["comparison"] = py::none();
+    if (cell.comparison) {
+      py::dict comparison;
+      comparison["why"] = cell.comparison->why;
+      comparison["rows"] = cell.compared_rows;
+      comparison["left_out"] = cell.comparison_left_out;
+      comparison["models"] = ComparisonList(*cell.comparison);
+      values["comparison"] = comparison;
+    }
+    cells.append(values);
+  }
+  return cells;
+}
+
+const TStudyCell& CellAt(const TPyStudy& held, std::size_t index) {
+  if (index >= held.study.cells.size()) throw py::index_error("the study has no cell " + std::to_string(index));
+  return held.study.cells[index];
+}
+
+// A cell's notebook view: the page's fragment of its values, report and
+// intervals.
+std::string Html(const TPyStudy& held, std::size_t index) {
+  const TStudyCell& cell = CellAt(held, index);
+  present::TPageCell page_cell = present::PageCellOf(cell);
+  if (cell.intervals) present::PlaceIntervals(page_cell, *cell.intervals);
+  return present::HtmlFragment(page_cell, held.separator, "velmora");
+}
+
+// A cell's rows of the long table, with the largest error's line and id
+// where the columns came with lines and ids.
+py::list LongRows(const TPyStudy& held, std::size_t index) {
+  return LongRecords(CellAt(held, index), {.line = !held.columns.lines.empty(), .id = !held.columns.ids.empty()});
+}
+
+}  // namespace
+
+void BindStudy(py::module_& module) {
+  py::class_<TPyStudy, std::shared_ptr<TPyStudy>>(module, "Study")
+      .def("cells", &Cells)
+      .def("html", &Html, py::arg("index"))
+      .def("long_rows", &LongRows, py::arg("index"))
+      .def_readonly("dropped", &TPyStudy::dropped)
+      .def_readonly("train_dropped", &TPyStudy::train_dropped);
+  module.def("run_pairs", &RunPairs, py::arg("expr"), py::arg("calc"), py::arg("train"), py::arg("nan"),
+             py::arg("separator"), py::arg("report"), py::arg("level"), py::arg("resamples"), py::arg("seed"),
+             py::arg("method"));
+  module.def("study", &RunColumns, py::arg("expr"), py::arg("models"), py::arg("labels"), py::arg("lines"),
+             py::arg("ids"), py::arg("train_labels"), py::arg("test_labels"), py::arg("set_name"), py::arg("separator"),
+             py::arg("level"), py::arg("resamples"), py::arg("seed"), py::arg("method"));
+}
+
+}  // namespace velmora::python
