@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "window/BlindPen.h"
-#include "window/RunPolicy.h"
-#include "window/Surface.h"
-#include "window/WindowOps.h"
+#include "RunPolicy.h"
+#include "WindowOps.h"
+#include "plot/BlindPen.h"
+#include "plot/Surface.h"
 
 namespace velmora::bench {
 

@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "LoadData.h"
 #include "QuietWindow.h"
+#include "WindowOps.h"
+#include "WindowRecord.h"
 #include "input/ByteSource.h"
-#include "input/ExprCalcData.h"
-#include "input/LoadData.h"
 #include "numeric/Failure.h"
-#include "window/Surface.h"
-#include "window/WindowOps.h"
+#include "plot/Surface.h"
 
 namespace {
 

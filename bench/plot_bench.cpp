@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "PlotStages.h"
 #include "QuietWindow.h"
+#include "WindowOps.h"
+#include "WindowRecord.h"
 #include "input/Ranges.h"
 #include "numeric/Failure.h"
 #include "plot/Plot.h"
-#include "window/Surface.h"
-#include "window/WindowOps.h"
+#include "plot/Surface.h"
 
 namespace {
 

@@ -22,17 +22,17 @@
 #include <utility>
 #include <vector>
 
+#include "LoadData.h"
 #include "QuietWindow.h"
 #include "ReferenceReader.h"
 #include "ReferenceStart.h"
 #include "Start.h"
 #include "TempFolder.h"
-#include "input/ExprCalcData.h"
-#include "input/LoadData.h"
+#include "WindowOps.h"
+#include "WindowRecord.h"
 #include "numeric/Failure.h"
+#include "plot/Surface.h"
 #include "text/NumberText.h"
-#include "window/Surface.h"
-#include "window/WindowOps.h"
 
 extern char** environ;
 

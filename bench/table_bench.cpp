@@ -11,11 +11,11 @@
 #include <random>
 #include <string>
 
+#include "LoadData.h"
 #include "QuietWindow.h"
-#include "input/ExprCalcData.h"
-#include "input/LoadData.h"
+#include "RunPolicy.h"
+#include "WindowRecord.h"
 #include "input/TableReader.h"
-#include "window/RunPolicy.h"
 
 namespace {
 

@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "ChunkSource.h"
+#include "LoadData.h"
 #include "ReferenceReader.h"
+#include "RunPolicy.h"
+#include "WindowRecord.h"
 #include "input/ByteSource.h"
-#include "input/ExprCalcData.h"
-#include "input/LoadData.h"
 #include "input/NumberSyntax.h"
 #include "input/PairsReader.h"
 #include "numeric/Failure.h"
 #include "text/ResultTexts.h"
-#include "window/RunPolicy.h"
 
 namespace {
 

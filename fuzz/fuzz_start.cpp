@@ -17,7 +17,7 @@
 #include "NumberTextRules.h"
 #include "Recorder.h"
 #include "Start.h"
-#include "input/ExprCalcData.h"
+#include "WindowRecord.h"
 
 namespace {
 

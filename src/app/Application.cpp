@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "AppTitle.h"
+#include "RunPolicy.h"
 #include "WindowFonts.h"
-#include "window/AppTitle.h"
-#include "window/RunPolicy.h"
 
 namespace velmora {
 

@@ -8,13 +8,13 @@
 
 #include "Application.h"
 #include "Box.h"
+#include "DecimalSeparator.h"
+#include "RunPolicy.h"
 #include "ScreenDensity.h"
 #include "Start.h"
 #include "WindowFonts.h"
 #include "text/NumberText.h"
 #include "text/RegionalSeparator.h"
-#include "window/DecimalSeparator.h"
-#include "window/RunPolicy.h"
 
 namespace velmora {
 

@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "ScreenDensity.h"
-#include "window/Surface.h"
-#include "window/WindowOps.h"
+#include "WindowOps.h"
+#include "plot/Surface.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include "AppIcon.h"
 #include "Application.h"
 #include "Unit1.h"
-#include "window/WindowOps.h"
+#include "WindowOps.h"
 
 int main(int argc, char** argv) {
   // A file size limit makes a save fail with its message, not end the window.

@@ -23,11 +23,9 @@
 #include "Options.h"
 #include "RunInput.h"
 #include "TempFolder.h"
-#include "input/ExprCalcData.h"
 #include "outputs/FigureOutput.h"
 #include "study/Study.h"
 #include "text/NumberText.h"
-#include "window/DecimalSeparator.h"
 
 namespace velmora::cli {
 namespace {

@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "DataSetState.h"
+#include "FindRanges.h"
 #include "Recorder.h"
 #include "ReferenceStart.h"
-#include "input/ExprCalcData.h"
+#include "WindowRecord.h"
 #include "input/Ranges.h"
 #include "numeric/Failure.h"
 #include "text/ResultTexts.h"

@@ -16,11 +16,11 @@
 
 #include "ChunkSource.h"
 #include "DataSetState.h"
+#include "LoadData.h"
 #include "Recorder.h"
 #include "ReferenceReader.h"
+#include "WindowRecord.h"
 #include "input/ByteSource.h"
-#include "input/ExprCalcData.h"
-#include "input/LoadData.h"
 #include "input/NumberSyntax.h"
 #include "numeric/Failure.h"
 

@@ -15,9 +15,11 @@
 
 #include "Differential.h"
 #include "Picture.h"
+#include "PlotStages.h"
 #include "Recorder.h"
 #include "ReferenceStart.h"
 #include "Start.h"
+#include "WindowRecord.h"
 #include "input/Ranges.h"
 #include "plot/Plot.h"
 

@@ -19,8 +19,7 @@
 #include "Recorder.h"
 #include "ReferenceStart.h"
 #include "Start.h"
-#include "input/ExprCalcData.h"
-#include "results/RunResults.h"
+#include "WindowRecord.h"
 #include "stats/Correlation.h"
 
 namespace velmora {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "DataSetState.h"
+#include "LoadData.h"
 #include "Recorder.h"
-#include "input/ExprCalcData.h"
-#include "input/LoadData.h"
+#include "WindowRecord.h"
 
 namespace velmora {
 namespace {

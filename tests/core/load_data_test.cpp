@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "DataSetState.h"
+#include "LoadData.h"
 #include "Recorder.h"
 #include "TempFolder.h"
-#include "input/ExprCalcData.h"
-#include "input/LoadData.h"
+#include "WindowRecord.h"
 
 namespace velmora {
 namespace {

@@ -10,12 +10,12 @@
 #include <tuple>
 
 #include "DataSetState.h"
+#include "DecimalSeparator.h"
+#include "LoadData.h"
 #include "Recorder.h"
+#include "WindowRecord.h"
 #include "input/ByteSource.h"
-#include "input/ExprCalcData.h"
-#include "input/LoadData.h"
 #include "text/NumberText.h"
-#include "window/DecimalSeparator.h"
 
 namespace velmora {
 namespace {

@@ -13,8 +13,10 @@
 #include "DataSetState.h"
 #include "Failing.h"
 #include "Picture.h"
+#include "PlotStages.h"
 #include "Recorder.h"
 #include "Start.h"
+#include "WindowRecord.h"
 #include "input/Ranges.h"
 #include "numeric/Failure.h"
 

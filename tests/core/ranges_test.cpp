@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "DataSetState.h"
+#include "DecimalSeparator.h"
+#include "FindRanges.h"
+#include "LoadData.h"
 #include "Recorder.h"
 #include "Start.h"
 #include "TempFolder.h"
+#include "WindowRecord.h"
 #include "input/ByteSource.h"
-#include "input/ExprCalcData.h"
-#include "input/LoadData.h"
 #include "text/NumberText.h"
-#include "window/DecimalSeparator.h"
 
 namespace velmora {
 namespace {

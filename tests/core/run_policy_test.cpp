@@ -6,8 +6,8 @@
 #include <new>
 
 #include "Recorder.h"
+#include "RunPolicy.h"
 #include "numeric/Failure.h"
-#include "window/RunPolicy.h"
 
 namespace velmora {
 namespace {

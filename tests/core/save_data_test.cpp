@@ -19,11 +19,12 @@
 
 #include "DataSetState.h"
 #include "FileContents.h"
+#include "LoadData.h"
 #include "Recorder.h"
+#include "SaveData.h"
 #include "TempFolder.h"
-#include "input/ExprCalcData.h"
-#include "input/LoadData.h"
-#include "input/SaveData.h"
+#include "WindowRecord.h"
+#include "input/DataFileWriter.h"
 
 namespace velmora {
 namespace {

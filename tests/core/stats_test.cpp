@@ -16,12 +16,12 @@
 
 #include "DataSetState.h"
 #include "Failing.h"
+#include "LoadData.h"
 #include "Recorder.h"
+#include "ReferenceStart.h"
+#include "WindowRecord.h"
 #include "exact/ExactStatistics.h"
-#include "input/ExprCalcData.h"
-#include "input/LoadData.h"
 #include "numeric/Failure.h"
-#include "results/RunResults.h"
 #include "stats/Correlation.h"
 #include "stats/ExactCheck.h"
 #include "stats/Iic.h"
@@ -53,11 +53,11 @@ Log Results(const char* r2, const char* ccc, const char* iic, const char* rm2) {
 
 void RunStatStages(support::TRecorder& window) {
   window.Run([] {
-    ShowR2();
+    reference::ShowR2();
     const TExactValues exact = ExactStatistics(ExprColumn(), CalcColumn());
-    ShowCCC(exact);
-    ShowIIC();
-    ShowRmSquared(exact);
+    reference::ShowCCC(exact);
+    reference::ShowIIC();
+    reference::ShowRmSquared(exact);
   });
 }
 

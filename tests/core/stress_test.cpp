@@ -13,7 +13,7 @@
 #include "Recorder.h"
 #include "Start.h"
 #include "TempFolder.h"
-#include "input/ExprCalcData.h"
+#include "WindowRecord.h"
 
 namespace velmora {
 namespace {

@@ -1,7 +1,7 @@
 // The drawing surface: the pen's end-point rule in every direction, lines of
 // other slopes, clipping and the changed area.
 
-#include "window/Surface.h"
+#include "plot/Surface.h"
 
 #include <gtest/gtest.h>
 

@@ -13,16 +13,15 @@
 
 #include "ChunkSource.h"
 #include "DataSetState.h"
+#include "LoadData.h"
 #include "Recorder.h"
 #include "ReferenceTable.h"
 #include "TempFolder.h"
-#include "input/ExprCalcData.h"
-#include "input/LoadData.h"
+#include "WindowRecord.h"
 #include "input/NumberSyntax.h"
 #include "input/ReadError.h"
 #include "input/TableReader.h"
 #include "numeric/Failure.h"
-#include "results/RunResults.h"
 
 namespace velmora {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "input/ExprCalcData.h"
+#include "WindowRecord.h"
 
 namespace velmora::support {
 

@@ -12,9 +12,7 @@
 
 #include "DataSetState.h"
 #include "Recorder.h"
-#include "input/ExprCalcData.h"
-#include "results/RunResults.h"
-#include "stats/Correlation.h"
+#include "WindowRecord.h"
 
 namespace velmora::support {
 

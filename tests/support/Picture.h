@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "window/Surface.h"
+#include "plot/Surface.h"
 
 namespace velmora::support {
 

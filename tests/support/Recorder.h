@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "RunPolicy.h"
+#include "WindowOps.h"
 #include "numeric/Failure.h"
-#include "window/RunPolicy.h"
-#include "window/Surface.h"
-#include "window/WindowOps.h"
+#include "plot/Surface.h"
 
 namespace velmora::support {
 

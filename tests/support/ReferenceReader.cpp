@@ -6,14 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "input/ExprCalcData.h"
-#include "input/LoadData.h"
+#include "LoadData.h"
+#include "WindowOps.h"
+#include "WindowRecord.h"
 #include "input/NumberSyntax.h"
 #include "numeric/Checked.h"
 #include "numeric/Failure.h"
-#include "results/RunResults.h"
 #include "text/ResultTexts.h"
-#include "window/WindowOps.h"
 
 namespace velmora::reference {
 

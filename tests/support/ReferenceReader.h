@@ -48,7 +48,7 @@ class TTokenReader {
   int error_code_ = 0;
 };
 
-// The literal ReadDataSet and LoadData of core, over the pieces above.
+// The literal ReadDataSet and LoadData of the window, over the pieces above.
 void ReadDataSet(TByteSource& source);
 void LoadData();
 

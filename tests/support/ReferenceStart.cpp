@@ -1,4 +1,4 @@
-// The literal Start sequence, for comparison with the fast stages of core.
+// The literal Start sequence, for comparison with the window's fast stages.
 
 #include "ReferenceStart.h"
 
@@ -6,19 +6,21 @@
 #include <limits>
 #include <span>
 
+#include "DecimalSeparator.h"
+#include "FindRanges.h"
 #include "ReferenceReader.h"
+#include "RunResults.h"
+#include "WindowOps.h"
+#include "WindowRecord.h"
 #include "exact/ExactStatistics.h"
-#include "input/ExprCalcData.h"
-#include "input/Ranges.h"
 #include "numeric/Checked.h"
 #include "numeric/Failure.h"
-#include "plot/Plot.h"
-#include "results/RunResults.h"
+#include "plot/Canvas.h"
 #include "stats/Correlation.h"
+#include "stats/ExactCheck.h"
 #include "stats/Iic.h"
 #include "stats/RmSquared.h"
-#include "window/Canvas.h"
-#include "window/WindowOps.h"
+#include "text/ResultTexts.h"
 
 namespace velmora::reference {
 
@@ -85,6 +87,36 @@ void DrawPoint(double x, double y) {
   line(+1, -1);
   line(-1, -1);
   line(+1, +1);
+}
+
+void ShowR2() {
+  const TR2Result result = R2(ExprColumn(), CalcColumn());
+  PearsonR = result.r;
+  RunResults.r = result.r;
+  RunResults.r2 = Store(result.r2);
+  Window().SetResultText(TResultField::Edit8, R2Text(result.r, DecimalSeparator()));
+}
+
+void ShowCCC(const TExactValues& exact) {
+  const double ccc = CheckedAgainstExact(CCC(ExprColumn(), CalcColumn()), exact.ccc);
+  RunResults.ccc = ccc;
+  Window().SetResultText(TResultField::Edit10, CCCText(ccc, DecimalSeparator()));
+}
+
+void ShowIIC() {
+  const double iic = IIC(ExprColumn(), CalcColumn(), PearsonR);
+  RunResults.iic = iic;
+  Window().SetResultText(TResultField::Edit12, IICText(iic, DecimalSeparator()));
+}
+
+void ShowRmSquared(const TExactValues& exact) {
+  const double expr_on_calc = CheckedAgainstExact(RmSquared(ExprColumn(), CalcColumn()), exact.rm2_expr_on_calc);
+  const double calc_on_expr = CheckedAgainstExact(RmSquared(CalcColumn(), ExprColumn()), exact.rm2_calc_on_expr);
+  const Ext mean = MeanOfBoth(expr_on_calc, calc_on_expr);
+  RunResults.rm2_expr_on_calc = expr_on_calc;
+  RunResults.rm2_calc_on_expr = calc_on_expr;
+  RunResults.rm2 = Store(mean);
+  Window().SetResultText(TResultField::Edit11, RmSquaredText(expr_on_calc, calc_on_expr, DecimalSeparator()));
 }
 
 void ShowStatistics() {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RunRecord.h"
-#include "window/Surface.h"
+#include "plot/Surface.h"
 
 namespace velmora::cli {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "input/DataFileWriter.h"
 #include "input/ExactText.h"
-#include "input/SaveData.h"
 
 namespace velmora::cli {
 

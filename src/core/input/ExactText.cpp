@@ -7,8 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "input/DataFileWriter.h"
 #include "input/NumberSyntax.h"
-#include "input/SaveData.h"
 #include "input/TableFormat.h"
 #include "numeric/DigitString.h"
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <new>
 
-#include "input/ExprCalcData.h"
 #include "input/NumberSyntax.h"
+#include "input/PairCountLimit.h"
 #include "numeric/Failure.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 #pragma once
-// The second stage of a Start run: the smallest and largest value of each
-// column, kept for the plot and shown in a notice.
+// The smallest and largest value of each column: the ranges the plot scales
+// its points by.
 
 #include <span>
 
@@ -13,8 +13,6 @@ struct TValueRanges {
   double MaxCalc = 0.0;
 };
 
-extern TValueRanges ValueRanges;
-
 struct TRange {
   double min;
   double max;
@@ -23,9 +21,5 @@ struct TRange {
 // The range of `start` and `values` by strict comparisons: of equal values
 // the first one met stays.
 TRange RangeOf(double start, std::span<const double> values);
-
-// Fills ValueRanges from the data set, starting from element 0 of each column
-// even when the file announced no pairs, and shows the notice.
-void FindRanges();
 
 }  // namespace velmora

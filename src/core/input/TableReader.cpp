@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "input/ColumnChoice.h"
-#include "input/ExprCalcData.h"
 #include "input/InputFile.h"
 #include "input/NumberSyntax.h"
+#include "input/PairCountLimit.h"
 #include "input/PairsReader.h"
 #include "input/XlsxReader.h"
 #include "numeric/Failure.h"

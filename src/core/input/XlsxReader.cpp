@@ -20,8 +20,8 @@
 #include <variant>
 #include <vector>
 
-#include "input/ExprCalcData.h"
 #include "input/NumberSyntax.h"
+#include "input/PairCountLimit.h"
 #include "numeric/Failure.h"
 #include "text/Ascii.h"
 #include "text/TerminalSafe.h"

@@ -9,15 +9,11 @@
 
 #include "numeric/Checked.h"
 #include "numeric/Failure.h"
-#include "results/RunResults.h"
-#include "window/Canvas.h"
-#include "window/WindowOps.h"
+#include "plot/Canvas.h"
 
 namespace velmora {
 
 namespace {
-
-constexpr const char* kPlotCaption = "Vedovoda zi zarovoruvav";
 
 // The square spans 50..300 on both axes: 250 plot units.
 constexpr int kLow = 50;
@@ -36,11 +32,13 @@ std::int32_t PlotUnit(double value, double min, double max) {
   return static_cast<std::int32_t>(unit);
 }
 
+}  // namespace
+
 // The pen path of a marker around the screen point (x, y) = (u + 50, 300 - v):
 // P(a, b) is (x + a, y - b). With the end points left out, the outer ring,
 // the inner ring and the inner diagonal's first two pixels fill the whole
 // 5 x 5 block, which is its cover.
-void DrawMarker(TCanvas& canvas, TPlotPoint point) {
+void PaintMarker(TCanvas& canvas, TPlotPoint point) {
   const int x = point.u + kLow;
   const int y = kHigh - point.v;
   const auto at = [&](int a, int b) { return TPoint{x + a, y - b}; };
@@ -66,15 +64,11 @@ void DrawMarker(TCanvas& canvas, TPlotPoint point) {
   canvas.DrawPath(std::span<const TPenStep>(steps), cover);
 }
 
-}  // namespace
-
 TPlotPoint ScalePoint(double x, double y, const TValueRanges& ranges) {
   const std::int32_t u = PlotUnit(x, ranges.MinExpr, ranges.MaxExpr);
   const std::int32_t v = PlotUnit(y, ranges.MinCalc, ranges.MaxCalc);
   return {u, v};
 }
-
-TPlotPoint ScalePoint(double x, double y) { return ScalePoint(x, y, ValueRanges); }
 
 namespace {
 
@@ -95,22 +89,12 @@ constexpr TRect kClearCover[] = {{kLow, kLow + 1, kHigh, kHigh}, {kLow, kLow, kH
 
 }  // namespace
 
-void ClearPlot() {
-  RunResults.plot_begun = true;
-  PaintClearedSquare(Window().Canvas());
-}
-
 void PaintClearedSquare(TCanvas& canvas) {
   canvas.SetPenColor(TColor::White);
   canvas.SetPenSolid();
   canvas.DrawPath(TPenPath(kClearSteps, ClearStep), kClearCover);
   canvas.SetPenColor(TColor::Black);
   canvas.SetPenSolid();
-}
-
-void DrawFrame() {
-  Window().SetCaption(kPlotCaption);
-  PaintFrame(Window().Canvas());
 }
 
 void PaintFrame(TCanvas& canvas) {
@@ -126,8 +110,6 @@ void PaintFrame(TCanvas& canvas) {
   canvas.LineTo(kLow, SquareY(kLow));
   canvas.LineTo(kHigh, SquareY(kHigh));
 }
-
-void DrawPoint(double x, double y) { DrawMarker(Window().Canvas(), ScalePoint(x, y)); }
 
 namespace {
 
@@ -181,7 +163,7 @@ bool AllScalable(std::span<const double> expr, std::span<const double> calc, con
 void DrawScaled(TCanvas& canvas, std::span<const double> expr, std::span<const double> calc, const TUnitScale& across,
                 const TUnitScale& upwards) {
   if (canvas.Blind()) return;
-  for (std::size_t i = 0; i < expr.size(); ++i) DrawMarker(canvas, {across(expr[i]), upwards(calc[i])});
+  for (std::size_t i = 0; i < expr.size(); ++i) PaintMarker(canvas, {across(expr[i]), upwards(calc[i])});
 }
 
 }  // namespace
@@ -208,25 +190,12 @@ void PaintPoints(TCanvas& canvas, std::span<const double> expr, std::span<const 
   if (!AllScalable(expr, calc, ranges, across, upwards)) {
     // A range of one value fails at the first pair; the literal form shows
     // where any other trouble lies.
-    for (std::size_t i = 0; i < expr.size(); ++i) DrawMarker(canvas, ScalePoint(expr[i], calc[i], ranges));
+    for (std::size_t i = 0; i < expr.size(); ++i) PaintMarker(canvas, ScalePoint(expr[i], calc[i], ranges));
     return;
   }
   // Within non-empty ranges no pair can fail: the scaled values lie in
   // 0..250 units.
   DrawScaled(canvas, expr, calc, across, upwards);
-}
-
-void DrawPoints(std::span<const double> expr, std::span<const double> calc) {
-  if (expr.empty()) return;
-  const TValueRanges& ranges = ValueRanges;
-  const TUnitScale across(ranges.MinExpr, ranges.MaxExpr);
-  const TUnitScale upwards(ranges.MinCalc, ranges.MaxCalc);
-  if (!AllScalable(expr, calc, ranges, across, upwards)) {
-    // Each pair through the window's DrawPoint stage, as the literal form.
-    for (std::size_t i = 0; i < expr.size(); ++i) DrawPoint(expr[i], calc[i]);
-    return;
-  }
-  DrawScaled(Window().Canvas(), expr, calc, across, upwards);
 }
 
 }  // namespace velmora

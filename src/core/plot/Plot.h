@@ -9,7 +9,7 @@
 #include <string>
 
 #include "input/Ranges.h"
-#include "window/Canvas.h"
+#include "plot/Canvas.h"
 
 namespace velmora {
 
@@ -25,8 +25,6 @@ struct TPlotPoint {
 // range and truncated toward zero. A column whose minimum equals its maximum
 // fails with the invalid-operation failure.
 TPlotPoint ScalePoint(double x, double y, const TValueRanges& ranges);
-// The same with the ranges of the current Start.
-TPlotPoint ScalePoint(double x, double y);
 
 // The failure message of the first pair ScalePoint cannot scale, if any:
 // where DrawPoints stops. Pure; without a division per value where no pair
@@ -34,23 +32,18 @@ TPlotPoint ScalePoint(double x, double y);
 std::optional<std::string> ScalingFailure(std::span<const double> expr, std::span<const double> calc,
                                           const TValueRanges& ranges);
 
-// The plot stages on a given canvas, without the window's caption: for a
-// drawing of the plot outside the window. DrawPoints raises the failure of
-// the first pair that cannot be scaled, after the markers before it.
+// The plot's painting on a given canvas, without the window's caption: the
+// window's plot stages and the companion's drawing of the plot both use it.
+// Paints the plot square white; leaves the pen black and solid.
 void PaintClearedSquare(TCanvas& canvas);
+// The frame and the diagonal.
 void PaintFrame(TCanvas& canvas);
+// The 5 x 5 marker at a position in plot units.
+void PaintMarker(TCanvas& canvas, TPlotPoint point);
+// The marker of each pair in turn, as PaintMarker of ScalePoint for each pair
+// would paint them, without a division per value: the failure of the first
+// pair that cannot be scaled is raised after the markers before it.
 void PaintPoints(TCanvas& canvas, std::span<const double> expr, std::span<const double> calc,
                  const TValueRanges& ranges);
-
-// The window's stages. Paints the plot square white; leaves the pen black and
-// solid.
-void ClearPlot();
-// Sets the plot caption and draws the frame and the diagonal.
-void DrawFrame();
-// Draws the marker of the pair (x, y), x from Expr and y from Calc.
-void DrawPoint(double x, double y);
-// DrawPoint for each pair in turn: the same markers and the same failure at
-// the same pair, without a division per value.
-void DrawPoints(std::span<const double> expr, std::span<const double> calc);
 
 }  // namespace velmora

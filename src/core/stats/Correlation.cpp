@@ -4,17 +4,9 @@
 #include <cstddef>
 #include <optional>
 
-#include "input/ExprCalcData.h"
 #include "numeric/Checked.h"
-#include "results/RunResults.h"
-#include "stats/ExactCheck.h"
-#include "text/ResultTexts.h"
-#include "window/DecimalSeparator.h"
-#include "window/WindowOps.h"
 
 namespace velmora {
-
-double PearsonR = 0.0;
 
 TRawSums RawSums(std::span<const double> expr, std::span<const double> calc) {
   // Raw sums, each rounded to a double after every addition.
@@ -126,20 +118,6 @@ double CCC(std::span<const double> expr, std::span<const double> calc) {
 double CCCOf(Ext n, double mean_a, double mean_b, double sxx, double syy, double sxy) {
   const Ext shift = static_cast<Ext>(mean_a) - mean_b;
   return Store(Div(2 * static_cast<Ext>(sxy), n * (shift * shift) + (static_cast<Ext>(sxx) + syy)));
-}
-
-void ShowR2() {
-  const TR2Result result = R2(ExprColumn(), CalcColumn());
-  PearsonR = result.r;
-  RunResults.r = result.r;
-  RunResults.r2 = Store(result.r2);
-  Window().SetResultText(TResultField::Edit8, R2Text(result.r, DecimalSeparator()));
-}
-
-void ShowCCC(const TExactValues& exact) {
-  const double ccc = CheckedAgainstExact(CCC(ExprColumn(), CalcColumn()), exact.ccc);
-  RunResults.ccc = ccc;
-  Window().SetResultText(TResultField::Edit10, CCCText(ccc, DecimalSeparator()));
 }
 
 }  // namespace velmora

@@ -5,14 +5,9 @@
 #include <optional>
 #include <span>
 
-#include "exact/ExactStatistics.h"
 #include "numeric/Checked.h"
 
 namespace velmora {
-
-// The correlation coefficient the last successful R2 stage computed; the IIC
-// stage of the same run reads it. 0.0 before the first run.
-extern double PearsonR;
 
 struct TR2Result {
   double r;        // Pearson's r, stored as a double
@@ -56,11 +51,5 @@ TR2Result R2(std::span<const double> expr, std::span<const double> calc);
 double CCC(std::span<const double> expr, std::span<const double> calc);
 // CCC's final step from the stored means and the stored sums about them.
 double CCCOf(Ext n, double mean_a, double mean_b, double sxx, double syy, double sxy);
-
-// Stages: R2 into Edit8 (and r into PearsonR), CCC into Edit10. The CCC
-// stage keeps the exact CCC of `exact` where its own lies beyond the
-// tolerance of it (stats/ExactCheck.h).
-void ShowR2();
-void ShowCCC(const TExactValues& exact);
 
 }  // namespace velmora

@@ -4,13 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "input/ExprCalcData.h"
 #include "numeric/Checked.h"
-#include "results/RunResults.h"
-#include "stats/Correlation.h"
-#include "text/ResultTexts.h"
-#include "window/DecimalSeparator.h"
-#include "window/WindowOps.h"
 
 namespace velmora {
 
@@ -52,12 +46,6 @@ double IicOf(double sum_plus, std::int32_t count_plus, double sum_minus, std::in
   const double mean_plus = Store(Div(sum_plus, count_plus));
   const double mean_minus = Store(Div(sum_minus, count_minus));
   return Store(static_cast<Ext>(r) * Balance(mean_plus, mean_minus));
-}
-
-void ShowIIC() {
-  const double iic = IIC(ExprColumn(), CalcColumn(), PearsonR);
-  RunResults.iic = iic;
-  Window().SetResultText(TResultField::Edit12, IICText(iic, DecimalSeparator()));
 }
 
 }  // namespace velmora

@@ -18,7 +18,4 @@ double IIC(std::span<const double> expr, std::span<const double> calc, double r)
 // (calc above expr; the others) and their counts.
 double IicOf(double sum_plus, std::int32_t count_plus, double sum_minus, std::int32_t count_minus, double r);
 
-// Stage: IIC from the columns and PearsonR into Edit12.
-void ShowIIC();
-
 }  // namespace velmora

@@ -3,13 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "input/ExprCalcData.h"
 #include "numeric/Checked.h"
-#include "results/RunResults.h"
-#include "stats/ExactCheck.h"
-#include "text/ResultTexts.h"
-#include "window/DecimalSeparator.h"
-#include "window/WindowOps.h"
 
 namespace velmora {
 
@@ -82,16 +76,6 @@ double RmSquared(std::span<const double> p, std::span<const double> q) {
   const double r2 = SquaredCorrelation(p, q, mean_p, mean_q);
   const double r02 = OriginDetermination(p, q, slope, mean_p);
   return RmSquaredOf(r2, r02);
-}
-
-void ShowRmSquared(const TExactValues& exact) {
-  const double expr_on_calc = CheckedAgainstExact(RmSquared(ExprColumn(), CalcColumn()), exact.rm2_expr_on_calc);
-  const double calc_on_expr = CheckedAgainstExact(RmSquared(CalcColumn(), ExprColumn()), exact.rm2_calc_on_expr);
-  const Ext mean = MeanOfBoth(expr_on_calc, calc_on_expr);
-  RunResults.rm2_expr_on_calc = expr_on_calc;
-  RunResults.rm2_calc_on_expr = calc_on_expr;
-  RunResults.rm2 = Store(mean);
-  Window().SetResultText(TResultField::Edit11, RmSquaredText(expr_on_calc, calc_on_expr, DecimalSeparator()));
 }
 
 }  // namespace velmora

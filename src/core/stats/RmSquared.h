@@ -4,8 +4,6 @@
 
 #include <span>
 
-#include "exact/ExactStatistics.h"
-
 namespace velmora {
 
 // rm2 of p regressed on q through the origin. Both columns hold the same
@@ -18,10 +16,5 @@ double RmSquared(std::span<const double> p, std::span<const double> q);
 double SquaredCorrelationOf(double s1, double s2, double s3);
 double OriginDeterminationOf(double se, double sf);
 double RmSquaredOf(double r2, double r02);
-
-// Stage: (rm2(expr on calc) + rm2(calc on expr))·0.5 into Edit11. Each
-// orientation is the exact one of `exact` where its own lies beyond the
-// tolerance of it (stats/ExactCheck.h); the mean is taken of the two kept.
-void ShowRmSquared(const TExactValues& exact);
 
 }  // namespace velmora

@@ -1,8 +1,8 @@
-#include "results/RunResults.h"
+#include "RunResults.h"
+
+#include "WindowRecord.h"
 
 namespace velmora {
-
-TRunResults RunResults;
 
 void ClearRunResults() { RunResults = TRunResults{}; }
 

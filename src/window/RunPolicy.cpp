@@ -1,4 +1,4 @@
-#include "window/RunPolicy.h"
+#include "RunPolicy.h"
 
 #include <new>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "window/Canvas.h"
+#include "plot/Canvas.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The window's decimal separator, from the user's regional settings: part of
-// the window's own record, read by its stages. Other callers pass their
+// the window's record, read by its stages. Other callers pass their
 // separator to the text functions.
 
 namespace velmora {

@@ -1,5 +1,5 @@
 #pragma once
-// The data set: the count announced by the file and the two columns.
+// The window's data set: the count announced by the file and the two columns.
 // Elements from N on keep whatever an earlier, longer file left there.
 
 #include <cstdint>
@@ -19,10 +19,12 @@ struct TExprCalcData {
   std::string FileName;
 };
 
-extern TExprCalcData ExprCalcData;
+// No pairs, no file name, and columns of min(capacity, MaxPoints) zeros (at
+// least one element each).
+TExprCalcData EmptyDataSet(std::int32_t capacity);
 
 // The most pairs a file may announce; set once where the program starts.
-// The window keeps MaxPoints; the command-line companion raises it. The
+// The window keeps MaxPoints; a test or a benchmark may raise it. The
 // columns hold min(capacity, MaxPoints) elements from the start and grow
 // (keeping their contents) only when a larger file is read.
 void SetCapacity(std::int32_t pairs);
@@ -31,8 +33,6 @@ std::int32_t Capacity();
 // columns at their first size and all zero, no file name.
 void ClearDataSet();
 
-// The failure of a file holding more pairs than `most`.
-std::string TooManyPairsMessage(std::int64_t count, std::int32_t most);
 // Makes room for the first `pairs` elements of both columns.
 void EnsureRoom(std::int32_t pairs);
 

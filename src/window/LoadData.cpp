@@ -1,17 +1,16 @@
-#include "input/LoadData.h"
+#include "LoadData.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "input/ExprCalcData.h"
+#include "WindowOps.h"
+#include "WindowRecord.h"
 #include "input/InputFile.h"
 #include "input/PairsReader.h"
 #include "numeric/Failure.h"
-#include "results/RunResults.h"
 #include "text/ResultTexts.h"
-#include "window/WindowOps.h"
 
 namespace velmora {
 

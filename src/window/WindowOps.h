@@ -1,11 +1,11 @@
 #pragma once
-// The operations through which the stages show text and draw. The Qt window,
-// the command-line text window and the tests' recorder implement them; which
-// one the stages use is set once where the program starts.
+// The operations through which the stages show text and draw. The Qt window
+// and the tests' recorder implement them; which one the stages use is set
+// once where the program starts, in the window's record.
 
 #include <string>
 
-#include "window/Canvas.h"
+#include "plot/Canvas.h"
 
 namespace velmora {
 

@@ -1,16 +1,14 @@
 #include "Start.h"
 
+#include "DecimalSeparator.h"
+#include "FindRanges.h"
+#include "LoadData.h"
+#include "PlotStages.h"
+#include "WindowOps.h"
+#include "WindowRecord.h"
 #include "analysis/Statistics.h"
-#include "input/ExprCalcData.h"
-#include "input/LoadData.h"
-#include "input/Ranges.h"
 #include "numeric/Failure.h"
-#include "plot/Plot.h"
-#include "results/RunResults.h"
-#include "stats/Correlation.h"
 #include "text/ResultTexts.h"
-#include "window/DecimalSeparator.h"
-#include "window/WindowOps.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "input/SaveData.h"
+#include "input/DataFileWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "input/ExprCalcData.h"
 #include "io/ReplaceFile.h"
 #include "numeric/DigitString.h"
 #include "numeric/Failure.h"
@@ -114,8 +113,6 @@ std::string DataFileText(std::int32_t count, std::span<const double> expr, std::
   return text;
 }
 
-void SaveDataTo(const std::string& file_name) { SaveDataTo(file_name, ExprCalcData.N, ExprColumn(), CalcColumn()); }
-
 void SaveDataTo(const std::string& file_name, std::int32_t count, std::span<const double> expr,
                 std::span<const double> calc) {
   if (const int error_code = WriteDataFile(file_name, count, expr, calc); error_code != 0) {
@@ -135,7 +132,5 @@ int WriteDataFile(const std::string& file_name, std::int32_t count, std::span<co
   }
   return file.Commit();
 }
-
-void SaveData() { SaveDataTo(ExprCalcData.FileName); }
 
 }  // namespace velmora

@@ -1,7 +1,6 @@
 #pragma once
 // The writer of the data file format: the count on the first line, then one
-// line per pair of two right-aligned fields, lines ended by CR LF. No window
-// control calls it.
+// line per pair of two right-aligned fields, lines ended by CR LF.
 
 #include <cstdint>
 #include <span>
@@ -27,20 +26,15 @@ std::string PairLine(double expr, double calc);
 // the two columns (as many pairs as the shorter column holds).
 std::string DataFileText(std::int32_t count, std::span<const double> expr, std::span<const double> calc);
 
-// Writes the count and the pairs of the data set to `file_name` through the
+// Writes the count and the pairs to `file_name` through the
 // replace-once-complete output (io/ReplaceFile), so a failure part way leaves
 // an old regular file as it was. A failure to create, write, sync or rename
 // raises the message of its system error code.
-void SaveDataTo(const std::string& file_name);
-// The same for a count and columns the caller holds.
 void SaveDataTo(const std::string& file_name, std::int32_t count, std::span<const double> expr,
                 std::span<const double> calc);
 // The same write, returning 0 or the errno of the first failure instead of
 // raising, for a caller that words the failure itself.
 int WriteDataFile(const std::string& file_name, std::int32_t count, std::span<const double> expr,
                   std::span<const double> calc);
-
-// Writes the data set back to the file it was read from.
-void SaveData();
 
 }  // namespace velmora

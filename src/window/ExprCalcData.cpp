@@ -1,41 +1,37 @@
-#include "input/ExprCalcData.h"
+#include "ExprCalcData.h"
 
 #include <algorithm>
+
+#include "WindowRecord.h"
 
 namespace velmora {
 
 namespace {
-std::int32_t capacity = MaxPoints;
 
-std::int32_t InitialSize() { return std::max<std::int32_t>(1, std::min(capacity, MaxPoints)); }
-
-TExprCalcData MakeDataSet() {
-  TExprCalcData data;
-  data.Expr.assign(static_cast<std::size_t>(InitialSize()), 0.0);
-  data.Calc.assign(static_cast<std::size_t>(InitialSize()), 0.0);
-  return data;
-}
+std::int32_t InitialSize(std::int32_t capacity) { return std::max<std::int32_t>(1, std::min(capacity, MaxPoints)); }
 
 std::span<const double> FirstN(const std::vector<double>& column) {
   const auto n = static_cast<std::size_t>(std::max<std::int32_t>(0, ExprCalcData.N));
   return std::span<const double>(column).first(std::min(n, column.size()));
 }
+
 }  // namespace
 
-TExprCalcData ExprCalcData = MakeDataSet();
+TExprCalcData EmptyDataSet(std::int32_t capacity) {
+  TExprCalcData data;
+  data.Expr.assign(static_cast<std::size_t>(InitialSize(capacity)), 0.0);
+  data.Calc.assign(static_cast<std::size_t>(InitialSize(capacity)), 0.0);
+  return data;
+}
 
 void SetCapacity(std::int32_t pairs) {
-  capacity = std::max<std::int32_t>(1, pairs);
-  EnsureRoom(InitialSize());
+  WindowRecord.capacity = std::max<std::int32_t>(1, pairs);
+  EnsureRoom(InitialSize(WindowRecord.capacity));
 }
 
-std::int32_t Capacity() { return capacity; }
+std::int32_t Capacity() { return WindowRecord.capacity; }
 
-void ClearDataSet() { ExprCalcData = MakeDataSet(); }
-
-std::string TooManyPairsMessage(std::int64_t count, std::int32_t most) {
-  return "The file holds " + std::to_string(count) + " pairs; at most " + std::to_string(most) + " can be read";
-}
+void ClearDataSet() { ExprCalcData = EmptyDataSet(WindowRecord.capacity); }
 
 void EnsureRoom(std::int32_t pairs) {
   const auto size = static_cast<std::size_t>(std::max<std::int32_t>(0, pairs));

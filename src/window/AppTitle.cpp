@@ -1,4 +1,4 @@
-#include "window/AppTitle.h"
+#include "AppTitle.h"
 
 #include "text/Ascii.h"
 

@@ -10,7 +10,7 @@
 
 namespace velmora {
 
-// Opens a data file by the window's rule (data/InputFile.h): nothing when it
+// Opens a data file by the window's rule (input/InputFile.h): nothing when it
 // refuses the name.
 std::unique_ptr<TFdSource> OpenDataFile(const std::string& file_name);
 

@@ -1,7 +1,8 @@
 #pragma once
-// What the stages of the current run computed, for the companion's outputs.
-// Start clears it; each stage fills its fields once it has computed them, so
-// the fields of a stage that failed or did not run stay empty.
+// What the stages of the current run computed, kept in the window's record
+// for the tests to compare. Start clears it; each stage fills its fields once
+// it has computed them, so the fields of a stage that failed or did not run
+// stay empty.
 
 #include <cstdint>
 #include <optional>
@@ -22,8 +23,7 @@ struct TRunResults {
   std::optional<double> rm2, rm2_expr_on_calc, rm2_calc_on_expr;
 };
 
-extern TRunResults RunResults;
-
+// Empties the record's RunResults.
 void ClearRunResults();
 
 }  // namespace velmora

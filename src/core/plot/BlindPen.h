@@ -2,7 +2,7 @@
 // A pen that draws nothing: the plot stages run (and fail) as they would,
 // without the cost of pixels nobody will see.
 
-#include "window/Canvas.h"
+#include "plot/Canvas.h"
 
 namespace velmora {
 

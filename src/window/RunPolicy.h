@@ -1,17 +1,17 @@
 #pragma once
 // The one place where a run's failures are caught: the window's event
-// dispatch, the companion and the tests' recorder all run a handler through
-// it, so a failure reads the same wherever it happens.
+// dispatch and the tests' recorder both run a handler through it, so a
+// failure reads the same wherever it happens.
 
 #include <exception>
 #include <functional>
 
-#include "window/WindowOps.h"
+#include "WindowOps.h"
 
 namespace velmora {
 
 // Thrown by an EndProgram that cannot end the process itself (the recorder,
-// the companion's text window, the Qt window inside its dispatch): the run
+// the Qt window inside its dispatch): the run
 // stops where the program would end. Only RunHandler catches it.
 class EProgramEnded : public std::exception {
  public:

@@ -1,5 +1,6 @@
 #pragma once
-// The Start sequence: the nine stages of one analysis run in order.
+// The window's Start sequence: the nine stages of one analysis run in order,
+// on the window's record.
 
 namespace velmora {
 

@@ -1,4 +1,5 @@
 #pragma once
+// The title of the window and of its boxes, taken from the executable's name.
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "window/Surface.h"
+#include "plot/Surface.h"
 
 #include <algorithm>
 #include <cstdlib>
