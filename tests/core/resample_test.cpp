@@ -71,6 +71,127 @@ TEST(Replicates, EqualTheReportOfTheMaterialisedResample) {
   ExpectReplicatesMatch(NoisyLine(57, 6, 40), std::span<const double>(train));
 }
 
+// The window's values within 1e-9 of the exact ones, relative above 1.
+bool Near(double found, double exact) { return std::fabs(found - exact) <= 1e-9 * std::max(1.0, std::fabs(exact)); }
+
+// The row of a replicate as the bootstrap takes it: the kernel's values, or
+// the exact ones where the kernel's bound cannot vouch for its own.
+struct TKernelRow {
+  TReplicateRow values;
+  bool sure = false;
+};
+
+TColumns Drawn(const TColumns& data, std::span<const std::uint32_t> indices) {
+  TColumns drawn;
+  for (const std::uint32_t i : indices) {
+    drawn.expr.push_back(data.expr[i]);
+    drawn.calc.push_back(data.calc[i]);
+  }
+  return drawn;
+}
+
+void ExpectRowIsExact(const TKernelRow& row, const TColumns& drawn, std::optional<std::span<const double>> train) {
+  const TPointValues exact = ExactOf(drawn, train);
+  for (std::size_t v = 0; v < kValueCount; ++v) {
+    SCOPED_TRACE(ValueName(static_cast<TValueId>(v)));
+    ASSERT_EQ(exact[v].has_value(), !std::isnan(row.values[v]));
+    if (exact[v]) {
+      EXPECT_PRED2(Near, row.values[v], *exact[v]);
+    }
+  }
+  const TCriteria c = ExternalValidationReport(drawn.expr, drawn.calc, train).criteria;
+  const auto code = [](const std::optional<bool>& b) -> std::int8_t { return b ? (*b ? 1 : 0) : -1; };
+  const std::array<std::int8_t, kCriterionCount> expected{code(c.golbraikh_tropsha), code(c.r0_2_difference),
+                                                          code(c.rm2), code(c.ccc), code(c.q2)};
+  EXPECT_EQ(CriteriaOfValues(row.values, train.has_value()), expected);
+}
+
+// Noisy pairs about a line that share `offset`, times `magnitude`: expr and
+// calc keep the offset in common, as energies and retention times do.
+TColumns Offset(const TColumns& base, double offset, double magnitude) {
+  TColumns c;
+  for (std::size_t i = 0; i < base.expr.size(); ++i) {
+    c.expr.push_back((offset + base.expr[i]) * magnitude);
+    c.calc.push_back((offset + base.calc[i]) * magnitude);
+  }
+  return c;
+}
+
+struct TOffsetCase {
+  double offset, magnitude;
+  bool train;
+};
+
+const TOffsetCase kOffsetCases[] = {
+    {1e9, 1, false},     {1e12, 1, false},    {1e15, 1, false},       {1e12, 1, true},
+    {1e15, 1, true},     {0, 1e-300, false},  {0, 1e300, false},      {0, 1e-300, true},
+    {1e9, 1e-290, true}, {1e6, 1e300, false}, {-1e12, 1e-150, false}, {3e4, 1, false},
+};
+
+// Every replicate value, and every criterion decided on them, is the exact
+// report's of the materialised resample under large offsets and at the ends
+// of the double range; the kernel vouches for its own values there.
+TEST(Replicates, StayExactUnderOffsetsAndAtTheEndsOfTheRange) {
+  const TColumns base = NoisyLine(150, 12, 0);
+  const TColumns base_train = NoisyLine(40, 13, 0.5);
+  for (const TOffsetCase& t : kOffsetCases) {
+    SCOPED_TRACE("offset " + std::to_string(t.offset) + " magnitude " + std::to_string(t.magnitude) +
+                 (t.train ? " with training set" : ""));
+    const TColumns data = Offset(base, t.offset, t.magnitude);
+    const std::vector<double> train_values = Offset(base_train, t.offset, t.magnitude).expr;
+    const std::optional<std::span<const double>> train =
+        t.train ? std::optional<std::span<const double>>(train_values) : std::nullopt;
+    const TFixedTerms fixed = FixedTermsOf(data.expr, data.calc, train);
+    for (const std::uint64_t b : {0u, 5u, 321u}) {
+      SCOPED_TRACE("resample " + std::to_string(b));
+      const std::vector<std::uint32_t> indices = ResampleIndices(4, b, static_cast<std::uint32_t>(data.expr.size()));
+      TReplicateSums sums;
+      AddPairs(data.expr, data.calc, fixed, indices, sums);
+      TKernelRow row;
+      row.sure = ValuesOfSums(sums, fixed, row.values);
+      EXPECT_TRUE(row.sure);
+      ExpectRowIsExact(row, Drawn(data, indices), train);
+    }
+    // The jackknife's sums: all pairs, then one taken out.
+    for (const std::size_t out : {std::size_t{0}, std::size_t{77}}) {
+      SCOPED_TRACE("without pair " + std::to_string(out));
+      std::vector<std::uint32_t> all(data.expr.size()), rest;
+      for (std::uint32_t i = 0; i < all.size(); ++i) {
+        all[i] = i;
+        if (i != out) rest.push_back(i);
+      }
+      TReplicateSums sums, extremes;
+      AddPairs(data.expr, data.calc, fixed, all, sums);
+      RemovePair(data.expr, data.calc, fixed, out, sums);
+      AddPairs(data.expr, data.calc, fixed, rest, extremes);
+      sums.min_x = extremes.min_x;
+      sums.max_x = extremes.max_x;
+      sums.min_y = extremes.min_y;
+      sums.max_y = extremes.max_y;
+      sums.max_a = extremes.max_a;
+      TKernelRow row;
+      row.sure = ValuesOfSums(sums, fixed, row.values);
+      EXPECT_TRUE(row.sure);
+      ExpectRowIsExact(row, Drawn(data, rest), train);
+    }
+  }
+}
+
+// Where the bound cannot vouch for the kernel (a resample whose pairs sit
+// far from the data's centre and barely vary), the kernel says so.
+TEST(Replicates, SayWhenTheirBoundCannotVouchForThem) {
+  TColumns data{{1, 1 + 1e-9, 1 + 2e-9, 1e6}, {2, 2 + 1e-9, 2 + 3e-9, 1e6}};
+  const TFixedTerms fixed = FixedTermsOf(data.expr, data.calc, std::nullopt);
+  const std::uint32_t near_one[] = {0, 1, 2, 1};
+  TReplicateSums sums;
+  AddPairs(data.expr, data.calc, fixed, near_one, sums);
+  TReplicateRow row;
+  EXPECT_FALSE(ValuesOfSums(sums, fixed, row));
+  TKernelRow exact;
+  ExactRow(data.expr, data.calc, std::nullopt, near_one, exact.values);
+  ExpectRowIsExact(exact, Drawn(data, near_one), std::nullopt);
+}
+
 TEST(Replicates, ACalcColumnOfOneValueLeavesItsValuesUndefined) {
   const TColumns data{{1, 2, 3, 4}, {5, 5, 5, 5}};
   const TFixedTerms fixed = FixedTermsOf(data.expr, data.calc, std::nullopt);
@@ -130,6 +251,36 @@ double Type7(const std::vector<double>& sorted, double p) {
   const auto low = static_cast<std::size_t>(std::floor(h));
   const std::size_t high = std::min(low + 1, sorted.size() - 1);
   return sorted[low] + (h - static_cast<double>(low)) * (sorted[high] - sorted[low]);
+}
+
+// The percentile bounds of the through-origin values on data shifted by
+// 1e12 are those of the exact reports of the materialised resamples.
+TEST(Bootstrap, BoundsOfShiftedDataFollowFromTheExactResamples) {
+  const TColumns data = Offset(NoisyLine(60, 31, 0), 1e12, 1);
+  TBootstrapOptions options;
+  options.resamples = 300;
+  options.seed = 9;
+  options.report = true;
+  options.method = TIntervalMethod::Percentile;
+  const TBootstrapIntervals result = BootstrapIntervals(data.expr, data.calc, std::nullopt, options);
+  std::vector<TPointValues> exact;
+  for (std::uint64_t b = 0; b < 300; ++b) {
+    exact.push_back(ExactOf(Drawn(data, ResampleIndices(9, b, 60)), std::nullopt));
+  }
+  for (const TValueId id : {TValueId::R02, TValueId::R02Prime, TValueId::Rm2, TValueId::Rm2ExprOnCalc,
+                            TValueId::R02Difference, TValueId::Rm2ScaledAverage, TValueId::K}) {
+    const auto v = static_cast<std::size_t>(id);
+    SCOPED_TRACE(ValueName(id));
+    std::vector<double> replicates;
+    for (const TPointValues& e : exact) replicates.push_back(*e[v]);
+    std::sort(replicates.begin(), replicates.end());
+    const TValueInterval& found = result.values[v];
+    ASSERT_TRUE(found.bounds);
+    EXPECT_PRED2(Near, found.bounds->lower, Type7(replicates, 0.025));
+    EXPECT_PRED2(Near, found.bounds->upper, Type7(replicates, 0.975));
+    EXPECT_LE(found.bounds->lower, *found.value);
+    EXPECT_GE(found.bounds->upper, *found.value);
+  }
 }
 
 // The percentile and BCa bounds of CCC and RMSE recomputed the long way: each

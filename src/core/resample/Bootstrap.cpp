@@ -32,11 +32,12 @@ struct TModels {
   std::span<const std::span<const double>> calcs;
   std::vector<TFixedTerms> fixed;
   bool train = false;
+  std::optional<std::span<const double>> train_values;
 };
 
 TModels ModelsOf(std::span<const double> expr, std::span<const std::span<const double>> calcs,
                  std::optional<std::span<const double>> train) {
-  TModels models{expr, calcs, {}, train.has_value()};
+  TModels models{expr, calcs, {}, train.has_value(), train};
   for (const std::span<const double> calc : calcs) models.fixed.push_back(FixedTermsOf(expr, calc, train));
   return models;
 }
@@ -90,7 +91,13 @@ TReplicateTable Replicates(const TModels& models, const TBootstrapOptions& optio
           AddPairs(models.expr, models.calcs[m], models.fixed[m], chunk, sums[m]);
         }
       }
-      for (std::size_t m = 0; m < models.calcs.size(); ++m) ValuesOfSums(sums[m], models.fixed[m], rows[m]);
+      for (std::size_t m = 0; m < models.calcs.size(); ++m) {
+        if (!ValuesOfSums(sums[m], models.fixed[m], rows[m])) {
+          // A bound could not vouch for the replicate: its exact values.
+          const auto all = ResampleIndices(options.seed, b, static_cast<std::uint32_t>(n));
+          ExactRow(models.expr, models.calcs[m], models.train_values, all, rows[m]);
+        }
+      }
       derive(rows, std::span<double>(table.values.data() + b * width, width));
       if (criteria) {
         const auto decided = CriteriaOfValues(rows.front(), models.train);
@@ -159,24 +166,19 @@ TLeaveOneOut LeaveOneOutOf(std::span<const double> expr, std::span<const double>
   loo.max_y = TopTwo(
       n, [&](std::size_t i) { return calc[i]; }, greater);
   loo.max_a = TopTwo(
-      n, [&](std::size_t i) { return static_cast<double>(std::fabs(static_cast<L>(calc[i]) - expr[i])); }, greater);
+      n,
+      [&](std::size_t i) {
+        // In the units of the sums (scaled by 2^scale as AddPairs scales them).
+        return static_cast<double>(std::ldexp(std::fabs(static_cast<L>(calc[i]) - expr[i]), fixed.scale));
+      },
+      greater);
   return loo;
 }
 
 TReplicateSums Without(const TLeaveOneOut& loo, std::span<const double> expr, std::span<const double> calc,
                        const TFixedTerms& fixed, std::size_t i) {
   TReplicateSums s = loo.total;
-  const L u = expr[i] - fixed.expr_centre, v = calc[i] - fixed.calc_centre, w = static_cast<L>(calc[i]) - expr[i];
-  s.n -= 1;
-  s.x -= u;
-  s.y -= v;
-  s.xx -= u * u;
-  s.yy -= v * v;
-  s.xy -= u * v;
-  s.d -= w;
-  s.dd -= w * w;
-  s.a -= std::fabs(w);
-  s.above -= w > 0;
+  RemovePair(expr, calc, fixed, i, s);
   s.min_x = loo.min_x.Without(i);
   s.max_x = loo.max_x.Without(i);
   s.min_y = loo.min_y.Without(i);
@@ -198,7 +200,14 @@ std::vector<std::optional<L>> Accelerations(const TModels& models, std::size_t w
   std::vector<double> out(width);
   const auto leave_out = [&](std::size_t i) {
     for (std::size_t m = 0; m < models.calcs.size(); ++m) {
-      ValuesOfSums(Without(loo[m], models.expr, models.calcs[m], models.fixed[m], i), models.fixed[m], rows[m]);
+      if (!ValuesOfSums(Without(loo[m], models.expr, models.calcs[m], models.fixed[m], i), models.fixed[m], rows[m])) {
+        std::vector<std::uint32_t> rest;
+        rest.reserve(n - 1);
+        for (std::size_t j = 0; j < n; ++j) {
+          if (j != i) rest.push_back(static_cast<std::uint32_t>(j));
+        }
+        ExactRow(models.expr, models.calcs[m], models.train_values, rest, rows[m]);
+      }
     }
     derive(rows, out);
   };

@@ -66,18 +66,30 @@ const char* CriterionName(std::size_t index);  // "golbraikh_tropsha", ..., "q2"
 // the training set's terms.
 struct TFixedTerms {
   long double expr_centre = 0, calc_centre = 0;
+  // The centres as the doubles the pairs are taken about, and the power of
+  // two the deviations are scaled by (0 unless the data lie near the ends
+  // of the double range).
+  double expr_pivot = 0, calc_pivot = 0;
+  int scale = 0;
+  // The data's offset is large against their spread (or they are scaled):
+  // every replicate takes the forms that stay exact under an offset.
+  bool offset = false;
   bool train = false;                              // a training set was given
   bool train_values = false;                       // and it holds values
   long double train_mean = 0, train_variance = 0;  // the variance with n
   long double train_low = 0;
   bool train_constant = false;
+  // expr_pivot − the training mean, to extended precision (no rounding of
+  // the mean to the format first).
+  long double pivot_from_train_mean = 0;
 };
 
 TFixedTerms FixedTermsOf(std::span<const double> expr, std::span<const double> calc,
                          std::optional<std::span<const double>> train);
 
-// The sums of one replicate about the centres: x = expr − centre, y = calc −
-// centre, d = calc − expr, and the extremes of the raw columns.
+// The sums of one replicate about the pivots: x = expr − pivot, y = calc −
+// pivot, d = calc − expr (each times 2^scale), and the extremes of the raw
+// columns.
 struct TReplicateSums {
   long double n = 0, x = 0, y = 0, xx = 0, yy = 0, xy = 0, d = 0, dd = 0, a = 0;
   std::int64_t above = 0;  // pairs with calc > expr
@@ -88,11 +100,23 @@ struct TReplicateSums {
 void AddPairs(std::span<const double> expr, std::span<const double> calc, const TFixedTerms& fixed,
               std::span<const std::uint32_t> indices, TReplicateSums& sums);
 
+// Takes pair i out of sums that hold it (for the jackknife).
+void RemovePair(std::span<const double> expr, std::span<const double> calc, const TFixedTerms& fixed, std::size_t i,
+                TReplicateSums& sums);
+
 using TReplicateRow = std::array<double, kValueCount>;
 
 // The values of a replicate: NaN where a value is undefined (a column that
-// does not vary, a zero denominator).
-void ValuesOfSums(const TReplicateSums& sums, const TFixedTerms& fixed, TReplicateRow& values);
+// does not vary, a zero denominator). Returns false when a bound on the
+// rounding errors cannot show that every value lies within 1e-10 (relative
+// above 1) of the resample's exact value, or that each criterion decided on
+// the values is the exact report's: the caller then takes ExactRow.
+bool ValuesOfSums(const TReplicateSums& sums, const TFixedTerms& fixed, TReplicateRow& values);
+
+// The exact values of the pairs at `indices` (a resample materialised), NaN
+// where undefined.
+void ExactRow(std::span<const double> expr, std::span<const double> calc, std::optional<std::span<const double>> train,
+              std::span<const std::uint32_t> indices, TReplicateRow& values);
 
 // Each criterion decided on a replicate's values: 1 holds, 0 fails, −1 not
 // decidable.
