@@ -80,7 +80,7 @@ void BM_ReadPairsFormat(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Inputs().pairs.size()));
 }
 
-void ReadTableBench(benchmark::State& state, const std::string& bytes, const TTableOptions& options) {
+void ReadTableBench(benchmark::State& state, const std::string& bytes, const TReadOptions& options) {
   Prepare();
   std::size_t kept = 0;
   for (auto _ : state) {
@@ -96,9 +96,9 @@ void ReadTableBench(benchmark::State& state, const std::string& bytes, const TTa
 void BM_ReadTableTwoColumns(benchmark::State& state) { ReadTableBench(state, Inputs().two_columns, {}); }
 
 void BM_ReadTablePandas(benchmark::State& state) {
-  TTableOptions options;
-  options.expr = ColumnRefFromText("pIC50");
-  options.calc = ColumnRefFromText("pred");
+  TReadOptions options;
+  options.choice.expr = ColumnRefFromText("pIC50");
+  options.choice.calc = ColumnRefFromText("pred");
   ReadTableBench(state, Inputs().csv, options);
 }
 

@@ -43,7 +43,7 @@ bool SameValue(const TTableRead& a, const TTableRead& b) {
 
 struct TChoice {
   TInputFormat format;
-  TTableOptions options;
+  TReadOptions options;
   std::int32_t max_pairs;
   std::size_t chunk;
 };
@@ -66,17 +66,17 @@ TChoice ChoiceOf(std::string_view bytes) {
       choice.format = TInputFormat::Tsv;
       break;
     case 2:
-      choice.options.delimiter = ';';
+      choice.options.syntax.delimiter = ';';
       break;
     case 3:
-      choice.options.delimiter = ' ';
+      choice.options.syntax.delimiter = ' ';
       break;
     default:
-      choice.options.delimiter = '"';  // refused
+      choice.options.syntax.delimiter = '"';  // refused
       break;
   }
-  choice.options.decimal_comma = take(2) == 1;
-  choice.options.header = take(3) != 0;
+  choice.options.syntax.decimal_comma = take(2) == 1;
+  choice.options.syntax.header = take(3) != 0;
   const std::optional<TColumnRef> columns[][2] = {{std::nullopt, std::nullopt},
                                                   {TColumnRef{"", 2}, TColumnRef{"", 1}},
                                                   {TColumnRef{"", 3}, TColumnRef{"", 3}},
@@ -84,16 +84,17 @@ TChoice ChoiceOf(std::string_view bytes) {
                                                   {TColumnRef{"pIC50", 0}, TColumnRef{"pred", 0}},
                                                   {TColumnRef{"a", 0}, TColumnRef{"", 2}}};
   const std::uint32_t which = take(std::size(columns));
-  choice.options.expr = columns[which][0];
-  choice.options.calc = columns[which][1];
+  choice.options.choice.expr = columns[which][0];
+  choice.options.choice.calc = columns[which][1];
   choice.max_pairs = take(2) == 0 ? 100000 : 3;
   choice.chunk = 1 + take(17);
-  choice.options.calc_needed = take(4) != 0;
+  choice.options.choice.calc_needed = take(4) != 0;
   const std::vector<std::string> words[] = {{"-", " . "}, {"", "x", "NA"}, {}};
-  if (const std::uint32_t w = take(std::size(words) + 1); w < std::size(words)) choice.options.missing = words[w];
-  choice.options.keep_lines = take(2) == 1;
+  if (const std::uint32_t w = take(std::size(words) + 1); w < std::size(words))
+    choice.options.conversion.missing = words[w];
+  choice.options.choice.keep_lines = take(2) == 1;
   const std::optional<TColumnRef> ids[] = {std::nullopt, TColumnRef{"", 3}, TColumnRef{"id", 0}, TColumnRef{"", 1}};
-  choice.options.id = ids[take(std::size(ids))];
+  choice.options.choice.id = ids[take(std::size(ids))];
   return choice;
 }
 
@@ -130,28 +131,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!whole.columns.expr.empty() || !whole.columns.calc.empty()) Fail("columns beside an error", bytes);
   } else {
     const TTableColumns& columns = whole.columns;
-    if (columns.calc.size() != (c.options.calc_needed ? columns.expr.size() : 0))
+    if (columns.calc.size() != (c.options.choice.calc_needed ? columns.expr.size() : 0))
       Fail("the calc column's length", bytes);
     if (columns.expr.size() > static_cast<std::size_t>(c.max_pairs)) Fail("more pairs than allowed", bytes);
     // Each record, the header included, ends at a line end or the end of the input.
     const std::int64_t rows = static_cast<std::int64_t>(columns.expr.size()) + columns.skipped;
-    if (columns.skipped < 0 || rows + (c.options.header ? 1 : 0) > line_ends + 1) Fail("more rows than records", bytes);
+    if (columns.skipped < 0 || rows + (c.options.syntax.header ? 1 : 0) > line_ends + 1)
+      Fail("more rows than records", bytes);
     // Kept lines (when asked) rise strictly, each within the input.
-    if (columns.lines.size() != (c.options.keep_lines ? columns.expr.size() : 0)) Fail("the count of lines", bytes);
+    if (columns.lines.size() != (c.options.choice.keep_lines ? columns.expr.size() : 0))
+      Fail("the count of lines", bytes);
     for (std::size_t i = 0; i < columns.lines.size(); ++i) {
       if (columns.lines[i] < 1 || columns.lines[i] > line_breaks + 1 ||
           (i > 0 && columns.lines[i] <= columns.lines[i - 1])) {
         Fail("a kept line", bytes);
       }
     }
-    if (columns.ids.size() != (c.options.id ? columns.expr.size() : 0)) Fail("the count of ids", bytes);
+    if (columns.ids.size() != (c.options.choice.id ? columns.expr.size() : 0)) Fail("the count of ids", bytes);
     for (const std::vector<double>* column : {&columns.expr, &columns.calc}) {
       for (const double value : *column) {
         if (!std::isfinite(value)) Fail("a value that is not finite", bytes);
       }
     }
-    if (c.options.header != columns.expr_name.has_value() ||
-        (c.options.header && c.options.calc_needed) != columns.calc_name.has_value()) {
+    if (c.options.syntax.header != columns.expr_name.has_value() ||
+        (c.options.syntax.header && c.options.choice.calc_needed) != columns.calc_name.has_value()) {
       Fail("the column names", bytes);
     }
   }
@@ -180,8 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The study read of the same expr and calc columns: where the plain read
   // succeeds, every row with both values is a pair it kept, in order, and
   // the others are its skipped rows.
-  if (!whole.error && c.options.expr && c.options.calc && c.options.calc_needed) {
-    const TColumnRef& calc = *c.options.calc;
+  if (!whole.error && c.options.choice.expr && c.options.choice.calc && c.options.choice.calc_needed) {
+    const TColumnRef& calc = *c.options.choice.calc;
     TStudyTableRequest study{{calc.number > 0 ? std::to_string(calc.number) : calc.name}, std::nullopt};
     TMemorySource study_source(bytes);
     const TStudyTableRead read = ReadStudyTable(study_source, c.format, c.options, study, c.max_pairs);

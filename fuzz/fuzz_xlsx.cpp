@@ -71,14 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned choice = static_cast<unsigned char>(bytes[0]);
   const std::string archive =
       (choice & 1) != 0 ? PackedWorkbook(bytes.substr(1), (choice & 2) != 0) : std::string(bytes.substr(1));
-  TTableOptions options;
-  options.header = (choice & 4) == 0;
-  options.calc_needed = (choice & 8) == 0;
-  if ((choice & 16) != 0) options.missing = std::vector<std::string>{"-", "."};
-  if ((choice & 32) != 0) options.sheet = (choice & 64) != 0 ? "1" : "Sheet1";
-  if ((choice & 128) != 0 && options.header) {
-    options.expr = TColumnRef{"expr", 0};
-    options.calc = TColumnRef{"", 2};
+  TReadOptions options;
+  options.syntax.header = (choice & 4) == 0;
+  options.choice.calc_needed = (choice & 8) == 0;
+  if ((choice & 16) != 0) options.conversion.missing = std::vector<std::string>{"-", "."};
+  if ((choice & 32) != 0) options.choice.sheet = (choice & 64) != 0 ? "1" : "Sheet1";
+  if ((choice & 128) != 0 && options.syntax.header) {
+    options.choice.expr = TColumnRef{"expr", 0};
+    options.choice.calc = TColumnRef{"", 2};
   }
   TXlsxLimits limits;
   if ((choice & 2) != 0 && (choice & 1) == 0) {
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TTableColumns& columns = read.columns;
   if (columns.expr.empty() && columns.skipped > 0) Fail("skipped rows and no kept one, without a problem");
   if (columns.expr.size() > 3) Fail("more rows than max_pairs");
-  if (options.calc_needed ? columns.calc.size() != columns.expr.size() : !columns.calc.empty()) {
+  if (options.choice.calc_needed ? columns.calc.size() != columns.expr.size() : !columns.calc.empty()) {
     Fail("columns of different lengths");
   }
   for (const std::vector<double>* column : {&columns.expr, &columns.calc}) {
@@ -117,10 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // pairs the plain read kept, in order, and the others its skipped rows.
   // (All of a study's rows count towards its limit, and a study refuses a
   // model that is the expr column, which a plain read may take as both.)
-  if (options.calc_needed) {
+  if (options.choice.calc_needed) {
     TStudyTableRequest study{{"2"}, std::nullopt};
-    TTableOptions study_options = options;
-    if (!study_options.expr) study_options.expr = TColumnRef{"", 1};
+    TReadOptions study_options = options;
+    if (!study_options.choice.expr) study_options.choice.expr = TColumnRef{"", 1};
     TMemorySource study_source(archive);
     const TXlsxRead s = ReadStudyXlsx(study_source, study_options, study, 3, limits);
     if (s.error) {

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ReadInput.h"
-#include "RunRequest.h"
+#include "input/ReadInput.h"
+#include "input/ReadOptions.h"
 #include "input/TableFormat.h"
-#include "input/TableReader.h"
 
 namespace py = pybind11;
 
@@ -50,37 +49,37 @@ TInputFormat FormatOfRequest(const TReadRequest& request) {
   return *format;
 }
 
-TTableOptions OptionsOf(const TReadRequest& request) {
-  TTableOptions options;
+TReadOptions OptionsOf(const TReadRequest& request) {
+  TReadOptions options;
   if (request.delimiter) {
     const std::string& d = *request.delimiter;
     if (d.size() != 1 || d == "\"" || d == "\n" || d == "\r") {
       throw py::value_error("invalid delimiter \"" + d + "\" (one byte, not a quote or a line end)");
     }
-    options.delimiter = d[0];
+    options.syntax.delimiter = d[0];
   }
-  options.header = request.header;
-  options.decimal_comma = request.decimal_comma;
-  options.expr = RefOf(request.expr, "expr");
-  if (!request.study && !request.calc.empty()) options.calc = RefOf(request.calc.front(), "calc");
-  options.missing = request.missing;
-  options.id = RefOf(request.id, "id");
-  options.sheet = request.sheet;
-  options.calc_needed = request.calc_needed;
-  options.keep_lines = true;
+  options.syntax.header = request.header;
+  options.syntax.decimal_comma = request.decimal_comma;
+  options.choice.expr = RefOf(request.expr, "expr");
+  if (!request.study && !request.calc.empty()) options.choice.calc = RefOf(request.calc.front(), "calc");
+  options.conversion.missing = request.missing;
+  options.choice.id = RefOf(request.id, "id");
+  options.choice.sheet = request.sheet;
+  options.choice.calc_needed = request.calc_needed;
+  options.choice.keep_lines = true;
   return options;
 }
 
 py::dict ReadFile(const TReadRequest& request) {
   const TInputFormat format = FormatOfRequest(request);
-  const TTableOptions options = OptionsOf(request);
+  const TReadOptions options = OptionsOf(request);
   std::optional<TStudyTableRequest> study;
   if (request.study) study = TStudyTableRequest{request.calc, RefOf(request.set, "set")};
-  cli::TInputData data;
+  TInputData data;
   {
     const py::gil_scoped_release released;
-    data = cli::ReadInput(request.path, format, options, cli::kDefaultMaxPairs,
-                          study && format != TInputFormat::Pairs ? &*study : nullptr);
+    data = ReadInput(request.path, format, options, kDefaultMaxPairs,
+                     study && format != TInputFormat::Pairs ? &*study : nullptr);
   }
   py::dict values;
   values["format"] = FormatName(format);

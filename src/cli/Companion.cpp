@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "OutputTargets.h"
-#include "ReadInput.h"
 #include "RunInput.h"
 #include "RunRecord.h"
 #include "StudyRun.h"
+#include "input/ReadInput.h"
 #include "io/ReplaceFile.h"
 #include "numeric/Failure.h"
 #include "outputs/FigureOutput.h"
@@ -50,7 +50,7 @@ void PrintRun(const TRunRecord& record, const TRunRequest& request, std::FILE* o
 std::string WriteReport(const TRunRecord& record, const TStudyCell& cell, const TRunRequest& request,
                         const TBootstrapIntervals* intervals, std::FILE* out, TDiagnostics& diagnostics) {
   const TReport& report = *cell.report;
-  const TLargestErrorPlace place{cell.max_error_line, request.input.table.id.has_value(), cell.max_error_id};
+  const TLargestErrorPlace place{cell.max_error_line, request.input.table.choice.id.has_value(), cell.max_error_id};
   if (!request.outputs.json) std::fputs(ReportText(report, place, request.separator, intervals).c_str(), out);
   for (const std::string& sentence : UndefinedSentences(report)) diagnostics.Note(record.file, sentence);
   return ReportJson(report, place);
@@ -111,9 +111,9 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
   std::optional<std::vector<double>> training;
   if (request.report.train_file) {
     // A training set is observed values alone: its calc column is not read.
-    TTableOptions table = request.input.table;
-    table.calc_needed = false;
-    table.id.reset();
+    TReadOptions table = request.input.table;
+    table.choice.calc_needed = false;
+    table.choice.id.reset();
     TInputData read = ReadInput(*request.report.train_file, FormatOf(request, *request.report.train_file), table,
                                 request.input.max_pairs, nullptr, html);
     if (!read.loaded) {

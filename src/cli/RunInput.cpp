@@ -7,7 +7,7 @@
 #include <new>
 #include <utility>
 
-#include "ReadInput.h"
+#include "input/ReadInput.h"
 #include "numeric/Failure.h"
 
 namespace velmora::cli {
@@ -79,8 +79,8 @@ TRunRecord RunInput(const std::string& file, const TRunRequest& request, const T
   // The report (the page's too) gives the line of its largest error: the
   // reader keeps each pair's line only then. The page names each input's
   // bytes by their digest.
-  TTableOptions table = request.input.table;
-  table.keep_lines = request.report.enabled || html;
+  TReadOptions table = request.input.table;
+  table.choice.keep_lines = request.report.enabled || html;
   const TStudyTableRequest study_table{request.study.calc, request.study.set};
   const bool as_study = request.study.Asked() && record.format != TInputFormat::Pairs;
   record.input =
@@ -92,7 +92,7 @@ TRunRecord RunInput(const std::string& file, const TRunRequest& request, const T
   }
   if (!data.study) {
     data.study = ColumnsOfPairs(data);
-  } else if (!record.IsStudyTable() && !KeepCompleteRows(data, table.keep_lines, table.header)) {
+  } else if (!record.IsStudyTable() && !KeepCompleteRows(data, table.choice.keep_lines, table.syntax.header)) {
     record.problem = ErrorBoxText("no rows with both an expr and a calc value.");
     data.loaded = false;
     return record;

@@ -9,46 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "input/StudyColumns.h"
+#include "input/ReadInput.h"
 #include "input/TableFormat.h"
 #include "study/Study.h"
 
 namespace velmora::cli {
-
-// An input read into columns.
-struct TInputData {
-  // The count the window's label shows, once known: a pairs file's
-  // announced count as soon as its line was read, a table's kept rows once
-  // the table was read.
-  std::optional<std::int32_t> count;
-  bool loaded = false;  // the whole input was read and closed
-  // The data set: `count` pairs (none below 0), once loaded.
-  std::vector<double> expr, calc;
-  // A table's header names of the two columns (none without a header) and
-  // the rows skipped for a missing value, once the table was read.
-  std::optional<std::string> expr_column, calc_column;
-  std::optional<std::int64_t> skipped;
-  // The pairs a pairs file holds, when fewer than its count announces (the
-  // rest read as (0, 0)).
-  std::optional<std::int64_t> held;
-  // A study table's columns, when it was read as one.
-  std::optional<TStudyColumns> study;
-  // With the report, for each pair the line on which its record starts (0
-  // for a pair a pairs file does not hold); with --id, each pair's id text.
-  std::vector<std::int64_t> lines;
-  std::vector<std::string> ids;
-  // A workbook's sheet, once chosen, and the values of its two columns that
-  // it stored as text.
-  std::optional<std::string> sheet;
-  std::int64_t numbers_as_text = 0;
-  // When asked for, the size and SHA-256 (hexadecimal) of every byte of the
-  // input, once read to its end.
-  std::optional<std::uint64_t> size;
-  std::optional<std::string> sha256;
-  // Why reading stopped: the text after "FILE: ", in the system's words for
-  // an input that cannot be opened or read.
-  std::optional<std::string> problem;
-};
 
 struct TRunRecord {
   std::string file;  // as the user named it

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "Figure.h"
+#include "input/ReadInput.h"
+#include "input/ReadOptions.h"
 #include "input/TableFormat.h"
 #include "resample/Intervals.h"
 
 namespace velmora::cli {
 
-inline constexpr std::int32_t kDefaultMaxPairs = 10000000;
 inline constexpr const char* kDefaultFile = "ExprCalc.txt";
 
 // The figure's width and height: points for SVG and PDF, pixels for PNG.
@@ -29,7 +30,7 @@ inline constexpr int kMaxFigureSide = 10000;
 // How every file is read.
 struct TInputRequest {
   std::optional<TInputFormat> format;         // --format; else from each name
-  TTableOptions table;                        // --expr, --calc, --delimiter, --decimal-comma, --no-header
+  TReadOptions table;                         // --expr, --calc, --delimiter, --decimal-comma, --no-header
   std::int32_t max_pairs = kDefaultMaxPairs;  // --max-pairs
 };
 

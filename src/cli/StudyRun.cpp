@@ -77,7 +77,7 @@ void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest
       if (cell.report) {
         TLargestErrorPlace place;
         place.line = cell.max_error_line;
-        place.with_id = request.input.table.id.has_value();
+        place.with_id = request.input.table.choice.id.has_value();
         place.id = cell.max_error_id;
         report_json = ReportJson(*cell.report, place);
       }

@@ -193,21 +193,22 @@ TEST(ParseArguments, TableOptions) {
   const TParsed ok = Parse(
       {"--expr", " pIC50 ", "--calc=3", "--delimiter", ";", "--decimal-comma", "--save-as-exact", "x.txt", "a.csv"});
   ASSERT_EQ(ok.command, TCommand::Run) << ok.error;
-  EXPECT_EQ(ok.request.input.table.expr, (TColumnRef{"pIC50", 0}));
-  EXPECT_EQ(ok.request.input.table.calc, (TColumnRef{"", 3}));
-  EXPECT_EQ(ok.request.input.table.delimiter, ';');
-  EXPECT_TRUE(ok.request.input.table.decimal_comma);
-  EXPECT_TRUE(ok.request.input.table.header);
+  EXPECT_EQ(ok.request.input.table.choice.expr, (TColumnRef{"pIC50", 0}));
+  EXPECT_EQ(ok.request.input.table.choice.calc, (TColumnRef{"", 3}));
+  EXPECT_EQ(ok.request.input.table.syntax.delimiter, ';');
+  EXPECT_TRUE(ok.request.input.table.syntax.decimal_comma);
+  EXPECT_TRUE(ok.request.input.table.syntax.header);
   EXPECT_EQ(ok.request.outputs.save_as_exact_file.value_or(""), "x.txt");
   EXPECT_FALSE(ok.request.input.format);
-  EXPECT_FALSE(ok.request.input.table.missing);
+  EXPECT_FALSE(ok.request.input.table.conversion.missing);
   // Columns by number choose a pairs file's columns.
   const TParsed pairs = Parse({"--format", "pairs", "--expr", "2", "--calc", "1", "a.txt"});
   ASSERT_EQ(pairs.command, TCommand::Run) << pairs.error;
-  EXPECT_EQ(pairs.request.input.table.expr, (TColumnRef{"", 2}));
+  EXPECT_EQ(pairs.request.input.table.choice.expr, (TColumnRef{"", 2}));
   using Words = std::vector<std::string>;
-  EXPECT_EQ(Parse({"--missing", " - ,.,,NA ", "a.csv"}).request.input.table.missing, (Words{" - ", ".", "", "NA "}));
-  EXPECT_EQ(Parse({"--missing=", "a.csv"}).request.input.table.missing, (Words{""}));
+  EXPECT_EQ(Parse({"--missing", " - ,.,,NA ", "a.csv"}).request.input.table.conversion.missing,
+            (Words{" - ", ".", "", "NA "}));
+  EXPECT_EQ(Parse({"--missing=", "a.csv"}).request.input.table.conversion.missing, (Words{""}));
 }
 
 TEST(ParseArguments, FormatFromOptionOrName) {

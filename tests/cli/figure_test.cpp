@@ -119,8 +119,8 @@ TEST(FigureAxes, TakeTheirTitlesFromATablesHeader) {
     return std::pair{horizontal, vertical};
   };
   TOptions table = OneFile(kFixtures + "/tables/pandas.csv");
-  table.input.table.expr = ColumnRefFromText("pIC50");
-  table.input.table.calc = ColumnRefFromText("pred");
+  table.input.table.choice.expr = ColumnRefFromText("pIC50");
+  table.input.table.choice.calc = ColumnRefFromText("pred");
   const auto [table_x, table_y] = titles(table);
   EXPECT_NE(std::find(table_x.begin(), table_x.end(), "pIC50"), table_x.end());
   EXPECT_EQ(table_y, std::vector<std::string>{"pred"});
@@ -285,8 +285,8 @@ std::string WriteData(const support::TTempFolder& folder, const std::string& nam
 
 TEST(FigurePixels, SetsInTwoColoursDistinctInGrey) {
   TOptions options = OneFile(kFixtures + "/study.csv");
-  options.input.table.expr = ColumnRefFromText("pIC50");
-  options.input.table.calc = ColumnRefFromText("pred_RF");
+  options.input.table.choice.expr = ColumnRefFromText("pIC50");
+  options.input.table.choice.calc = ColumnRefFromText("pred_RF");
   options.study.calc = {"pred_RF"};
   options.study.set = ColumnRefFromText("Set");
   options.outputs.figure_file = "figure.png";

@@ -16,9 +16,9 @@ namespace {
 TStudyTableRead ReadStudy(const std::string& bytes, std::vector<std::string> calc, const char* set,
                           std::size_t chunk = 65536, bool header = true) {
   support::TChunkSource source(bytes, chunk, 0);
-  TTableOptions options;
-  options.expr = ColumnRefFromText(header ? "pIC50" : "2");
-  options.header = header;
+  TReadOptions options;
+  options.choice.expr = ColumnRefFromText(header ? "pIC50" : "2");
+  options.syntax.header = header;
   TStudyTableRequest study{std::move(calc), set ? ColumnRefFromText(set) : std::nullopt};
   return ReadStudyTable(source, TInputFormat::Csv, options, study, 100);
 }

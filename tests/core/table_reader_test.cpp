@@ -46,14 +46,14 @@ class TDribbleSource : public TByteSource {
   std::size_t position_ = 0;
 };
 
-TTableOptions Columns(const char* expr, const char* calc) {
-  TTableOptions options;
-  options.expr = ColumnRefFromText(expr);
-  options.calc = ColumnRefFromText(calc);
+TReadOptions Columns(const char* expr, const char* calc) {
+  TReadOptions options;
+  options.choice.expr = ColumnRefFromText(expr);
+  options.choice.calc = ColumnRefFromText(calc);
   return options;
 }
 
-TTableRead Read(const std::string& bytes, const TTableOptions& options = {}, TInputFormat format = TInputFormat::Csv,
+TTableRead Read(const std::string& bytes, const TReadOptions& options = {}, TInputFormat format = TInputFormat::Csv,
                 std::size_t step = 65536, std::int32_t max_pairs = 1000) {
   TDribbleSource source(bytes, step);
   return ReadTable(source, format, options, max_pairs);
@@ -62,7 +62,7 @@ TTableRead Read(const std::string& bytes, const TTableOptions& options = {}, TIn
 struct TGoodCase {
   const char* name;
   std::string bytes;
-  TTableOptions options;
+  TReadOptions options;
   TInputFormat format;
   Column expr, calc;
   std::optional<std::string> expr_name, calc_name;
@@ -138,10 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "a",
                   "b",
                   5},
-        TGoodCase{"TabsWithBlanks", "a\tb\n 1 \t\n2\t 3\n", TTableOptions{}, TInputFormat::Tsv, {2}, {3}, "a", "b", 1},
+        TGoodCase{"TabsWithBlanks", "a\tb\n 1 \t\n2\t 3\n", TReadOptions{}, TInputFormat::Tsv, {2}, {3}, "a", "b", 1},
         TGoodCase{"DecimalComma",
                   "a;b\n1,25;-0,5\n2;3e1\n",
-                  TTableOptions{';', true, true, std::nullopt, std::nullopt, std::nullopt},
+                  TReadOptions{{';', true, true}, {}, {}},
                   TInputFormat::Csv,
                   {1.25, 2},
                   {-0.5, 30},
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         TGoodCase{"NoHeader",
                   "1,2,3\n4,5,6\n",
-                  TTableOptions{std::nullopt, false, false, TColumnRef{"", 3}, TColumnRef{"", 1}, std::nullopt},
+                  TReadOptions{{std::nullopt, false, false}, {}, {TColumnRef{"", 3}, TColumnRef{"", 1}}},
                   TInputFormat::Csv,
                   {3, 6},
                   {1, 4},
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the ends of a line; a quoted field keeps its own.
         TGoodCase{"AlignedColumns",
                   "  id \t \"x  y\"    b\n \t\n  c1   1.5\t  2  \r\n   \n c2 10   -3 \t\n\"c \t3\"  NA 4\n",
-                  TTableOptions{' ', true, false, TColumnRef{"x  y", 0}, TColumnRef{"", 3}, std::nullopt},
+                  TReadOptions{{' ', true, false}, {}, {TColumnRef{"x  y", 0}, TColumnRef{"", 3}}},
                   TInputFormat::Csv,
                   {1.5, 10},
                   {2, -3},
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         TGoodCase{"HeaderOnly", "a,b\n", {}, TInputFormat::Csv, {}, {}, "a", "b", 0},
         TGoodCase{"SpaceDelimited",
                   "a b\n1 2\n",
-                  TTableOptions{' ', true, false, {}, {}, std::nullopt},
+                  TReadOptions{{' ', true, false}, {}, {}},
                   TInputFormat::Csv,
                   {1},
                   {2},
@@ -227,8 +227,8 @@ TEST(ReadTable, OnlyTheUsualNumberForm) {
     EXPECT_EQ(result.error, (TReadError{"line 3, column calc: \"" + shown + "\" is not a number.", 0, 3, 1, "calc"}))
         << text;
   }
-  TTableOptions options = Columns("expr", "calc");
-  options.missing = std::vector<std::string>{" - ", ".", "n.d.", "-999", ""};
+  TReadOptions options = Columns("expr", "calc");
+  options.conversion.missing = std::vector<std::string>{" - ", ".", "n.d.", "-999", ""};
   const TTableRead named = Read("calc,expr\n1,2\n-,3\n.,4\nN.D.,5\n-999,6\n-999.0,7\n,8\n", options);
   ASSERT_FALSE(named.error) << named.error->message;
   EXPECT_EQ(named.columns.expr, (Column{2, 7}));
@@ -239,7 +239,7 @@ TEST(ReadTable, OnlyTheUsualNumberForm) {
 struct TBadCase {
   const char* name;
   std::string bytes;
-  TTableOptions options;
+  TReadOptions options;
   TReadError error;
 };
 
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"NotANumber", "a,b\n1,2\n3,x\n", {}, {"line 3, column b: \"x\" is not a number.", 0, 3, 2, "b"}},
         TBadCase{"NoHeaderNoName",
                  "1,2\n3,x\n",
-                 TTableOptions{std::nullopt, false, false, std::nullopt, std::nullopt, std::nullopt},
+                 TReadOptions{{std::nullopt, false, false}, {}, {}},
                  {"line 2, column 2: \"x\" is not a number.", 0, 2, 2, ""}},
         TBadCase{"EmptyHeaderName", "a,\n1,x\n", {}, {"line 2, column 2: \"x\" is not a number.", 0, 2, 2, ""}},
         TBadCase{"MissingField",
@@ -330,16 +330,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"line 3 has 2 fields but the header has 3.", 0, 3, 0, ""}},
         TBadCase{"WiderThanTheFirstRow",
                  "\n1,2\n\n3,4.5,6\n",
-                 TTableOptions{std::nullopt, false, false, std::nullopt, std::nullopt, std::nullopt},
+                 TReadOptions{{std::nullopt, false, false}, {}, {}},
                  {"line 4 has 3 fields but line 2 has 2.", 0, 4, 0, ""}},
         TBadCase{"SplitWithDecimalCommaRead",
                  "a;b\n1,5;2;3\n",
-                 TTableOptions{';', true, true, std::nullopt, std::nullopt, std::nullopt},
+                 TReadOptions{{';', true, true}, {}, {}},
                  {"line 2 has 3 fields but the header has 2.", 0, 2, 0, ""}},
         // Words named missing replace the default ones.
         TBadCase{"DefaultWordsReplaced",
                  "a,b\n1,-\nNA,2\n",
-                 TTableOptions{std::nullopt, true, false, std::nullopt, std::nullopt, std::vector<std::string>{"-"}},
+                 TReadOptions{{std::nullopt, true, false}, {std::vector<std::string>{"-"}}, {}},
                  {"line 3, column a: \"NA\" is not a number.", 0, 3, 1, "a"}}));
 
 // A failed read gives its errno, its message as the window's, and the line
@@ -355,14 +355,14 @@ TEST(ReadTable, ReadFailureKeepsTheSystemError) {
 // A lone CR is one line end and a CR LF one, whether the bytes come in one
 // piece or byte by byte: the value read (columns, error, line) is the same.
 TEST(ReadTable, LoneCrReadsAlikeInOnePieceAndByteByByte) {
-  TTableOptions spaced;
-  spaced.delimiter = ' ';
-  TTableOptions spaced_ab = Columns("a", "b");
-  spaced_ab.delimiter = ' ';
+  TReadOptions spaced;
+  spaced.syntax.delimiter = ' ';
+  TReadOptions spaced_ab = Columns("a", "b");
+  spaced_ab.syntax.delimiter = ' ';
   const struct {
     const char* name;
     std::string bytes;
-    TTableOptions options;
+    TReadOptions options;
     std::optional<TReadError> error;
     Column expr, calc;
   } cases[] = {
@@ -417,16 +417,16 @@ TEST(ReadTable, LoneCrReadsAlikeInOnePieceAndByteByByte) {
 // keeps none) and its id text, trimmed and maybe empty; kept only when asked.
 TEST(ReadTable, KeepsEachRowsLineAndId) {
   const std::string bytes = "id,note,x,y\n\"c1\",1,1,2\n\nc2,\"a\nb\",3,4\nc3,z,NA,5\n ,w,6,7\r\nc5,v,8,9\rc6,u,10,11";
-  TTableOptions options = Columns("x", "y");
-  options.id = ColumnRefFromText("id");
-  TTableOptions no_header = Columns("1", "3");
-  no_header.header = false;
-  no_header.id = ColumnRefFromText("2");
-  no_header.keep_lines = true;
+  TReadOptions options = Columns("x", "y");
+  options.choice.id = ColumnRefFromText("id");
+  TReadOptions no_header = Columns("1", "3");
+  no_header.syntax.header = false;
+  no_header.choice.id = ColumnRefFromText("2");
+  no_header.choice.keep_lines = true;
   const struct {
     const char* name;
     std::string bytes;
-    TTableOptions options;
+    TReadOptions options;
     bool keep_lines;
     Column expr;
     std::vector<std::int64_t> lines;
@@ -437,8 +437,8 @@ TEST(ReadTable, KeepsEachRowsLineAndId) {
       {"NoHeader", "1,a,2\n\n3, b ,4\n", no_header, true, {1, 3}, {1, 3}, {"a", "b"}},
   };
   for (const auto& c : cases) {
-    TTableOptions chosen = c.options;
-    chosen.keep_lines = c.keep_lines;
+    TReadOptions chosen = c.options;
+    chosen.choice.keep_lines = c.keep_lines;
     for (std::size_t step : {std::size_t{65536}, std::size_t{1}}) {
       const TTableRead result = Read(c.bytes, chosen, TInputFormat::Csv, step);
       ASSERT_FALSE(result.error) << c.name << ": " << result.error->message;
@@ -456,15 +456,15 @@ TEST(ReadTable, KeepsEachRowsLineAndId) {
 // An id column that a row lacks, that cannot be found, or that is one of the
 // values' columns under another name.
 TEST(ReadTable, IdColumnProblems) {
-  const auto with_id = [](TTableOptions options, const char* id, bool header = true) {
-    options.id = ColumnRefFromText(id);
-    options.header = header;
+  const auto with_id = [](TReadOptions options, const char* id, bool header = true) {
+    options.choice.id = ColumnRefFromText(id);
+    options.syntax.header = header;
     return options;
   };
   const struct {
     const char* name;
     std::string bytes;
-    TTableOptions options;
+    TReadOptions options;
     TReadError error;
   } cases[] = {
       {"RowWithoutIt",

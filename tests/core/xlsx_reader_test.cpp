@@ -29,23 +29,23 @@ std::string Number(const std::string& cell, const std::string& text) {
 std::string Row(int r, const std::string& cells) { return "<row r=\"" + std::to_string(r) + "\">" + cells + "</row>"; }
 const std::string kHeader = Row(1, Inline("A1", "expr") + Inline("B1", "calc"));
 
-TXlsxRead Read(const std::string& bytes, const TTableOptions& options = {}, const TXlsxLimits& limits = {},
+TXlsxRead Read(const std::string& bytes, const TReadOptions& options = {}, const TXlsxLimits& limits = {},
                std::int32_t max_pairs = 1000) {
   TMemorySource source(bytes);
   return ReadXlsx(source, options, max_pairs, limits);
 }
 
-TTableOptions Columns(const std::string& expr, const std::string& calc) {
-  TTableOptions options;
-  options.expr = ColumnRefFromText(expr);
-  options.calc = ColumnRefFromText(calc);
+TReadOptions Columns(const std::string& expr, const std::string& calc) {
+  TReadOptions options;
+  options.choice.expr = ColumnRefFromText(expr);
+  options.choice.calc = ColumnRefFromText(calc);
   return options;
 }
 
 struct TGoodCase {
   const char* name;
   TWorkbookParts parts;
-  TTableOptions options;
+  TReadOptions options;
   std::vector<double> expr, calc;
   std::int64_t skipped = 0;
   std::int64_t numbers_as_text = 0;
@@ -76,19 +76,19 @@ TEST_P(XlsxGood, ReadsTheColumns) {
   }
 }
 
-TTableOptions NoHeader() {
-  TTableOptions options;
-  options.header = false;
+TReadOptions NoHeader() {
+  TReadOptions options;
+  options.syntax.header = false;
   return options;
 }
-TTableOptions TrainingColumn() {
-  TTableOptions options;
-  options.calc_needed = false;
+TReadOptions TrainingColumn() {
+  TReadOptions options;
+  options.choice.calc_needed = false;
   return options;
 }
-TTableOptions MissingWords(std::vector<std::string> words) {
-  TTableOptions options;
-  options.missing = std::move(words);
+TReadOptions MissingWords(std::vector<std::string> words) {
+  TReadOptions options;
+  options.conversion.missing = std::move(words);
   return options;
 }
 
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct TBadCase {
   const char* name;
   TWorkbookParts parts;
-  TTableOptions options;
+  TReadOptions options;
   std::string message;
   std::int64_t line = 0;
   std::int64_t column = 0;
@@ -385,18 +385,18 @@ TEST(XlsxSheets, ChoosesTheSheet) {
   };
   // "2" names the third sheet by name before it is a number.
   for (const TCase& c : std::vector<TCase>{{std::nullopt, "2", 5}, {"Old", "Old", 1}, {"1", "Old", 1}, {"2", "2", 5}}) {
-    TTableOptions options;
-    options.sheet = c.sheet;
+    TReadOptions options;
+    options.choice.sheet = c.sheet;
     const TXlsxRead read = Read(bytes, options);
     ASSERT_FALSE(read.error) << read.error->message;
     EXPECT_EQ(read.sheet, c.chosen);
     EXPECT_EQ(read.columns.expr, std::vector<double>{c.first_expr});
   }
-  TTableOptions plot;
-  plot.sheet = "Plot";
+  TReadOptions plot;
+  plot.choice.sheet = "Plot";
   EXPECT_EQ(Read(bytes, plot).error->message, "the sheet \"Plot\" is a chartsheet, not a worksheet.");
-  TTableOptions third;
-  third.sheet = "3";
+  TReadOptions third;
+  third.choice.sheet = "3";
   EXPECT_EQ(Read(bytes, third).error->message,
             "the workbook has no sheet named \"3\" and 2 worksheets; its sheets are: \"Plot\" (a chartsheet), "
             "\"Old\" (hidden), \"2\".");
@@ -405,9 +405,9 @@ TEST(XlsxSheets, ChoosesTheSheet) {
 // With the report's options: each kept pair's sheet row and its id cell's
 // text (a shared string, a number's stored text, or empty).
 TEST(XlsxIds, KeepsRowsAndIds) {
-  TTableOptions options = Columns("expr", "calc");
-  options.id = ColumnRefFromText("name");
-  options.keep_lines = true;
+  TReadOptions options = Columns("expr", "calc");
+  options.choice.id = ColumnRefFromText("name");
+  options.choice.keep_lines = true;
   const TWorkbookParts parts{Row(2, Inline("A2", "name") + Inline("B2", "expr") + Inline("C2", "calc")) +
                                  Row(3, "<c r=\"A3\" t=\"s\"><v>0</v></c>" + Number("B3", "1") + Number("C3", "2")) +
                                  Row(4, Number("A4", "17") + Number("B4", "3")) +
@@ -419,7 +419,7 @@ TEST(XlsxIds, KeepsRowsAndIds) {
   EXPECT_EQ(read.columns.lines, (std::vector<std::int64_t>{3, 6}));
   EXPECT_EQ(read.columns.ids, (std::vector<std::string>{"CHEMBL25", ""}));
   EXPECT_EQ(read.columns.skipped, 1);
-  options.id = ColumnRefFromText("2");
+  options.choice.id = ColumnRefFromText("2");
   EXPECT_EQ(Read(BuildWorkbook(parts), options).error->message,
             "--id names the expr column (column expr); choose another.");
 }

@@ -202,14 +202,14 @@ bool BelowTheRange(const std::string& text) {
   return places + exponent < 0;
 }
 
-TCellRead ReadCell(const std::string& field, const TTableOptions& options, const std::vector<std::string>& missing,
+TCellRead ReadCell(const std::string& field, const TReadOptions& options, const std::vector<std::string>& missing,
                    double& value) {
   if (field.empty() || std::find(missing.begin(), missing.end(), Lower(field)) != missing.end()) {
     return TCellRead::Missing;
   }
   if (field.size() > 64) return TCellRead::Refused;
   std::string text = field;
-  if (options.decimal_comma) {
+  if (options.syntax.decimal_comma) {
     if (text.find('.') != std::string::npos) return TCellRead::Refused;
     std::replace(text.begin(), text.end(), ',', '.');
   }
@@ -234,21 +234,22 @@ TReferenceTable Refused(std::int64_t line = 0, std::int64_t column = 0) {
 
 }  // namespace
 
-TReferenceTable ReadTable(std::string_view bytes, TInputFormat format, const TTableOptions& options,
+TReferenceTable ReadTable(std::string_view bytes, TInputFormat format, const TReadOptions& options,
                           std::int32_t max_pairs) {
-  const char delimiter = options.delimiter.value_or(format == TInputFormat::Tsv ? '\t' : ',');
+  const char delimiter = options.syntax.delimiter.value_or(format == TInputFormat::Tsv ? '\t' : ',');
   if (delimiter == '"' || delimiter == '\r' || delimiter == '\n') return Refused();
   // Without a header, a column is chosen by its number only.
-  const std::int64_t expr_number = options.expr ? options.expr->number : 1;
-  const std::int64_t calc_number = options.calc ? options.calc->number : 2;
-  std::int64_t id_column = options.id ? options.id->number : 0;
-  if (!options.header &&
-      (expr_number == 0 || (options.calc_needed && calc_number == 0) || (options.id && id_column == 0))) {
+  const std::int64_t expr_number = options.choice.expr ? options.choice.expr->number : 1;
+  const std::int64_t calc_number = options.choice.calc ? options.choice.calc->number : 2;
+  std::int64_t id_column = options.choice.id ? options.choice.id->number : 0;
+  if (!options.syntax.header &&
+      (expr_number == 0 || (options.choice.calc_needed && calc_number == 0) || (options.choice.id && id_column == 0))) {
     return Refused();
   }
 
   std::vector<std::string> missing;
-  for (const std::string& word : options.missing.value_or(std::vector<std::string>{"NA", "NaN", "N/A", "null"})) {
+  for (const std::string& word :
+       options.conversion.missing.value_or(std::vector<std::string>{"NA", "NaN", "N/A", "null"})) {
     if (!Trimmed(word).empty()) missing.push_back(Lower(Trimmed(word)));
   }
 
@@ -261,33 +262,34 @@ TReferenceTable ReadTable(std::string_view bytes, TInputFormat format, const TTa
   std::size_t width = 0;
   std::int64_t expr_column = expr_number;
   std::int64_t calc_column = calc_number;
-  if (options.header && !records.empty()) {
+  if (options.syntax.header && !records.empty()) {
     const std::vector<std::string>& names = records[0].fields;
     first_row = 1;
     width = names.size();
-    if (!options.expr && names.size() > 2) return Refused();
+    if (!options.choice.expr && names.size() > 2) return Refused();
     const auto resolve = [&](const TColumnRef& ref) -> std::int64_t {
       if (ref.number > 0) return static_cast<std::uint64_t>(ref.number) <= names.size() ? ref.number : 0;
       if (std::count(names.begin(), names.end(), ref.name) != 1) return 0;
       return std::find(names.begin(), names.end(), ref.name) - names.begin() + 1;
     };
-    expr_column = resolve(options.expr.value_or(TColumnRef{"", 1}));
+    expr_column = resolve(options.choice.expr.value_or(TColumnRef{"", 1}));
     if (expr_column == 0) return Refused();
     table.columns.expr_name = names[static_cast<std::size_t>(expr_column - 1)];
-    if (options.calc_needed) {
-      calc_column = resolve(options.calc.value_or(TColumnRef{"", 2}));
+    if (options.choice.calc_needed) {
+      calc_column = resolve(options.choice.calc.value_or(TColumnRef{"", 2}));
       if (calc_column == 0) return Refused();
       table.columns.calc_name = names[static_cast<std::size_t>(calc_column - 1)];
     }
-    if (options.id) {
-      id_column = resolve(*options.id);
+    if (options.choice.id) {
+      id_column = resolve(*options.choice.id);
       if (id_column == 0) return Refused();
     }
   }
   // The identifier is neither of the values' columns: known at once without
   // a header, once the header is read with one.
-  const bool resolved = !options.header || !records.empty();
-  if (resolved && id_column != 0 && (id_column == expr_column || (options.calc_needed && id_column == calc_column))) {
+  const bool resolved = !options.syntax.header || !records.empty();
+  if (resolved && id_column != 0 &&
+      (id_column == expr_column || (options.choice.calc_needed && id_column == calc_column))) {
     return Refused();
   }
 
@@ -295,11 +297,11 @@ TReferenceTable ReadTable(std::string_view bytes, TInputFormat format, const TTa
   for (std::size_t r = first_row; r < records.size(); ++r) {
     const TRecord& record = records[r];
     const std::size_t fields = record.fields.size();
-    if (r == 0 && !options.expr && fields > 2) return Refused();
+    if (r == 0 && !options.choice.expr && fields > 2) return Refused();
     if (width == 0) width = fields;
     double values[2] = {0.0, 0.0};
     bool row_missing = false;
-    const std::int64_t chosen[2] = {expr_column, options.calc_needed ? calc_column : 0};
+    const std::int64_t chosen[2] = {expr_column, options.choice.calc_needed ? calc_column : 0};
     for (int k = 0; k < 2; ++k) {
       const std::int64_t column = chosen[k];
       if (column == 0) continue;
@@ -314,7 +316,7 @@ TReferenceTable ReadTable(std::string_view bytes, TInputFormat format, const TTa
           break;
       }
     }
-    if (options.id && static_cast<std::uint64_t>(id_column) > fields) return Refused(record.line, id_column);
+    if (options.choice.id && static_cast<std::uint64_t>(id_column) > fields) return Refused(record.line, id_column);
     if (fields != width) return Refused(record.line);
     if (row_missing) {
       ++table.columns.skipped;
@@ -322,9 +324,9 @@ TReferenceTable ReadTable(std::string_view bytes, TInputFormat format, const TTa
     }
     ++kept;
     table.columns.expr.push_back(values[0]);
-    if (options.calc_needed) table.columns.calc.push_back(values[1]);
-    if (options.keep_lines) table.columns.lines.push_back(record.line);
-    if (options.id) table.columns.ids.push_back(record.fields[static_cast<std::size_t>(id_column - 1)]);
+    if (options.choice.calc_needed) table.columns.calc.push_back(values[1]);
+    if (options.choice.keep_lines) table.columns.lines.push_back(record.line);
+    if (options.choice.id) table.columns.ids.push_back(record.fields[static_cast<std::size_t>(id_column - 1)]);
   }
   if (split.problem_line) return Refused(*split.problem_line);
   if (records.empty()) return Refused();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "input/ReadOptions.h"
 #include "input/TableFormat.h"
 #include "input/TableReader.h"
 
@@ -21,7 +22,7 @@ struct TReferenceTable {
   TTableColumns columns;  // empty when refused
 };
 
-TReferenceTable ReadTable(std::string_view bytes, TInputFormat format, const TTableOptions& options,
+TReferenceTable ReadTable(std::string_view bytes, TInputFormat format, const TReadOptions& options,
                           std::int32_t max_pairs);
 
 }  // namespace velmora::reference

@@ -15,16 +15,17 @@ std::optional<std::string> StoreColumn(const char* option, const char* text, std
 }
 
 std::optional<std::string> Check(const TRunRequest& request) {
-  const TTableOptions& table = request.input.table;
-  if (table.expr.has_value() != table.calc.has_value()) {
-    return table.expr ? "--expr needs --calc too" : "--calc needs --expr too";
+  const TReadOptions& table = request.input.table;
+  if (table.choice.expr.has_value() != table.choice.calc.has_value()) {
+    return table.choice.expr ? "--expr needs --calc too" : "--calc needs --expr too";
   }
-  if (table.expr && table.expr == table.calc) {
-    const std::string column = table.expr->number > 0 ? std::to_string(table.expr->number) : table.expr->name;
+  if (table.choice.expr && table.choice.expr == table.choice.calc) {
+    const std::string column =
+        table.choice.expr->number > 0 ? std::to_string(table.choice.expr->number) : table.choice.expr->name;
     return "--expr and --calc name the same column '" + column + "'";
   }
-  if (!table.header) {
-    for (const auto& [option, ref] : {std::pair{"--expr", table.expr}, std::pair{"--calc", table.calc}}) {
+  if (!table.syntax.header) {
+    for (const auto& [option, ref] : {std::pair{"--expr", table.choice.expr}, std::pair{"--calc", table.choice.calc}}) {
       if (ref && ref->number == 0) {
         return std::string(option) + " '" + ref->name +
                "' names a column by its header, but --no-header says there is none";
@@ -41,7 +42,7 @@ constexpr TOptionRow kRows[] = {
      .help_place = {THelpSection::Tables, 20},
      .usage_place = {TUsageLine::Tables, 20, "[--expr COL --calc COL]"},
      .store = [](TParsed& parsed,
-                 const char* value) { return StoreColumn("--expr", value, parsed.request.input.table.expr); }},
+                 const char* value) { return StoreColumn("--expr", value, parsed.request.input.table.choice.expr); }},
     {.name = "calc",
      .argument = "COL",
      .help = "by number from 1; both or neither (default: the first two\n"
@@ -54,7 +55,7 @@ constexpr TOptionRow kRows[] = {
        // reads.
        parsed.request.study.calc.push_back(value);
        if (parsed.request.study.calc.size() > 1) return std::nullopt;
-       return StoreColumn("--calc", value, parsed.request.input.table.calc);
+       return StoreColumn("--calc", value, parsed.request.input.table.choice.calc);
      }},
 };
 

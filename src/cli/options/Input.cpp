@@ -25,25 +25,25 @@ std::optional<std::int32_t> ParseMaxPairs(const std::string& text) {
 
 // A table option given with --format pairs, if any (--expr and --calc choose
 // a pairs file's columns by number).
-const char* TableOptionGiven(const TTableOptions& table) {
-  if (table.delimiter) return "--delimiter";
-  if (table.decimal_comma) return "--decimal-comma";
-  if (!table.header) return "--no-header";
-  if (table.missing) return "--missing";
+const char* TableOptionGiven(const TReadOptions& table) {
+  if (table.syntax.delimiter) return "--delimiter";
+  if (table.syntax.decimal_comma) return "--decimal-comma";
+  if (!table.syntax.header) return "--no-header";
+  if (table.conversion.missing) return "--missing";
   return nullptr;
 }
 
 std::optional<std::string> Check(const TRunRequest& request) {
-  const TTableOptions& table = request.input.table;
+  const TReadOptions& table = request.input.table;
   if (request.input.format == TInputFormat::Pairs) {
     if (const char* option = TableOptionGiven(table)) {
       return std::string(option) + " applies to csv and tsv tables, not to --format pairs";
     }
   }
-  if (table.decimal_comma) {
+  if (table.syntax.decimal_comma) {
     for (const std::string& file : request.files) {
       const TInputFormat format = FormatOf(request, file);
-      if (format != TInputFormat::Pairs && format != TInputFormat::Xlsx && DelimiterOf(format, table) == ',') {
+      if (format != TInputFormat::Pairs && format != TInputFormat::Xlsx && DelimiterOf(format, table.syntax) == ',') {
         return "--decimal-comma needs a delimiter other than ',' (such as --delimiter ';')";
       }
     }
@@ -73,7 +73,7 @@ constexpr TOptionRow kRows[] = {
        if (text.size() != 1 || text[0] == '"' || text[0] == '\r' || text[0] == '\n') {
          return "invalid --delimiter value '" + text + "' (one byte, not a quote or a line end)";
        }
-       parsed.request.input.table.delimiter = text[0];
+       parsed.request.input.table.syntax.delimiter = text[0];
        return std::nullopt;
      }},
     {.name = "decimal-comma",
@@ -82,7 +82,7 @@ constexpr TOptionRow kRows[] = {
      .help_place = {THelpSection::Tables, 50},
      .usage_place = {TUsageLine::Tables, 40, "[--decimal-comma]"},
      .store = [](TParsed& parsed, const char*) -> std::optional<std::string> {
-       parsed.request.input.table.decimal_comma = true;
+       parsed.request.input.table.syntax.decimal_comma = true;
        return std::nullopt;
      }},
     {.name = "no-header",
@@ -91,7 +91,7 @@ constexpr TOptionRow kRows[] = {
      .help_place = {THelpSection::Tables, 60},
      .usage_place = {TUsageLine::Tables, 50, "[--no-header]"},
      .store = [](TParsed& parsed, const char*) -> std::optional<std::string> {
-       parsed.request.input.table.header = false;
+       parsed.request.input.table.syntax.header = false;
        return std::nullopt;
      }},
     {.name = "missing",
@@ -101,7 +101,7 @@ constexpr TOptionRow kRows[] = {
      .help_place = {THelpSection::Tables, 55},
      .usage_place = {TUsageLine::Tables, 45, "[--missing WORDS]"},
      .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
-       std::vector<std::string>& words = parsed.request.input.table.missing.emplace();
+       std::vector<std::string>& words = parsed.request.input.table.conversion.missing.emplace();
        const std::string_view text = value;
        for (std::size_t start = 0; start <= text.size();) {
          const std::size_t comma = std::min(text.find(',', start), text.size());

@@ -15,15 +15,15 @@ std::vector<std::string> Inputs(const TRunRequest& request) {
 }
 
 std::optional<std::string> Check(const TRunRequest& request) {
-  const TTableOptions& table = request.input.table;
+  const TReadOptions& table = request.input.table;
   bool any_workbook = false;
   for (const std::string& file : Inputs(request)) {
     if (FormatOf(request, file) != TInputFormat::Xlsx) continue;
     any_workbook = true;
-    if (table.delimiter) return "--delimiter applies to csv and tsv tables, not to the workbook " + file;
-    if (table.decimal_comma) return "--decimal-comma applies to csv and tsv tables, not to the workbook " + file;
+    if (table.syntax.delimiter) return "--delimiter applies to csv and tsv tables, not to the workbook " + file;
+    if (table.syntax.decimal_comma) return "--decimal-comma applies to csv and tsv tables, not to the workbook " + file;
   }
-  if (table.sheet && !any_workbook) return "--sheet applies to .xlsx workbooks, and no input is one";
+  if (table.choice.sheet && !any_workbook) return "--sheet applies to .xlsx workbooks, and no input is one";
   return std::nullopt;
 }
 
@@ -37,7 +37,7 @@ constexpr TOptionRow kRows[] = {
      .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
        const std::string text = value;
        if (text.empty()) return std::string("invalid --sheet value '' (a sheet's name or number)");
-       parsed.request.input.table.sheet = text;
+       parsed.request.input.table.choice.sheet = text;
        return std::nullopt;
      }},
 };

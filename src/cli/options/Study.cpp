@@ -17,8 +17,8 @@ std::optional<std::string> Check(const TRunRequest& request) {
   if (study.set && request.report.train_file) {
     return "--train and --set both give a training set: the set column's training rows are the training set";
   }
-  if (study.set && !request.input.table.expr) return "--set needs --expr and --calc";
-  if (study.set && study.set == request.input.table.expr) return "--set and --expr name the same column";
+  if (study.set && !request.input.table.choice.expr) return "--set needs --expr and --calc";
+  if (study.set && study.set == request.input.table.choice.expr) return "--set and --expr name the same column";
   if (study.set) {
     for (const std::string& file : request.files) {
       if (FormatOf(request, file) == TInputFormat::Pairs) {

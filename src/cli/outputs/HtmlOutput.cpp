@@ -75,7 +75,8 @@ THtmlOutput::THtmlOutput(const TRunRequest& request) : request_(request) {
 
 void THtmlOutput::SetTraining(const std::string& file, const TInputData& training) {
   present::TPageSource source = SourceOf(file, FormatOf(request_, file), training);
-  source.columns.emplace_back("expr", training.expr_column.value_or(ColumnText(request_.input.table.expr, "column 1")));
+  source.columns.emplace_back("expr",
+                              training.expr_column.value_or(ColumnText(request_.input.table.choice.expr, "column 1")));
   page_.training = std::move(source);
 }
 
@@ -85,11 +86,12 @@ void THtmlOutput::AddRun(const TRunRecord& record) {
   const TInputData& data = record.input;
   section.source = SourceOf(record.file, record.format, data);
   if (!record.IsStudyTable()) {
-    section.source.columns.emplace_back("expr",
-                                        data.expr_column.value_or(ColumnText(request_.input.table.expr, "column 1")));
-    section.source.columns.emplace_back("calc",
-                                        data.calc_column.value_or(ColumnText(request_.input.table.calc, "column 2")));
-    if (request_.input.table.id) section.source.columns.emplace_back("id", ColumnText(request_.input.table.id, ""));
+    section.source.columns.emplace_back(
+        "expr", data.expr_column.value_or(ColumnText(request_.input.table.choice.expr, "column 1")));
+    section.source.columns.emplace_back(
+        "calc", data.calc_column.value_or(ColumnText(request_.input.table.choice.calc, "column 2")));
+    if (request_.input.table.choice.id)
+      section.source.columns.emplace_back("id", ColumnText(request_.input.table.choice.id, ""));
     const TStudyCell* plain = record.Plain();
     if (!data.loaded || !plain) {
       section.problem = record.problem.value_or("the input could not be read");
@@ -116,7 +118,8 @@ void THtmlOutput::AddRun(const TRunRecord& record) {
   section.source.columns.emplace_back("expr", columns.expr_name.value_or("column 1"));
   for (const std::string& model : columns.model_names) section.source.columns.emplace_back("calc", model);
   if (columns.set_column) section.source.columns.emplace_back("set", *columns.set_column);
-  if (request_.input.table.id) section.source.columns.emplace_back("id", ColumnText(request_.input.table.id, ""));
+  if (request_.input.table.choice.id)
+    section.source.columns.emplace_back("id", ColumnText(request_.input.table.choice.id, ""));
   const TStudy& study = *record.study;
   if (study.problem) {
     section.problem = ErrorBoxText(*study.problem);

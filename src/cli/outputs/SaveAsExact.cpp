@@ -1,7 +1,7 @@
 #include "outputs/SaveAsExact.h"
 
 #include "input/ExactText.h"
-#include "input/TableFormat.h"
+#include "input/ReadOptions.h"
 #include "io/ReplaceFile.h"
 
 namespace velmora::cli {

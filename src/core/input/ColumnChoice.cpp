@@ -12,26 +12,26 @@ namespace {
 
 class TChooser {
  public:
-  TChooser(const std::vector<std::string>* names, const TTableOptions& options, const TStudyTableRequest* study,
+  TChooser(const std::vector<std::string>* names, const TChoiceOptions& options, const TStudyTableRequest* study,
            std::string_view noun)
-      : names_(names), options_(options), study_(study), noun_(noun) {}
+      : names_(names), choice_(options), study_(study), noun_(noun) {}
 
   TColumnChoice Choose() {
     if (study_) {
-      c_.expr = names_ ? Index(*options_.expr) : IndexByNumber(options_.expr, 1);
+      c_.expr = names_ ? Index(*choice_.expr) : IndexByNumber(choice_.expr, 1);
       if (!c_.problem) ChooseStudy();
     } else if (!names_) {
-      c_.expr = IndexByNumber(options_.expr, 1);
-      if (options_.calc_needed && !c_.problem) c_.calc = IndexByNumber(options_.calc, 2);
-      if (options_.id && !c_.problem) c_.id = IndexByNumber(options_.id, 0);
+      c_.expr = IndexByNumber(choice_.expr, 1);
+      if (choice_.calc_needed && !c_.problem) c_.calc = IndexByNumber(choice_.calc, 2);
+      if (choice_.id && !c_.problem) c_.id = IndexByNumber(choice_.id, 0);
       CheckId();
-    } else if (!options_.expr && names_->size() > 2) {
+    } else if (!choice_.expr && names_->size() > 2) {
       Stop("the " + std::string(noun_) + " has " + std::to_string(names_->size()) +
            " columns; choose two with --expr and --calc. The columns are: " + ColumnList(*names_) + ".");
     } else {
-      c_.expr = Index(options_.expr.value_or(TColumnRef{"", 1}));
-      if (!c_.problem && options_.calc_needed) c_.calc = Index(options_.calc.value_or(TColumnRef{"", 2}));
-      if (!c_.problem && options_.id) c_.id = Index(*options_.id);
+      c_.expr = Index(choice_.expr.value_or(TColumnRef{"", 1}));
+      if (!c_.problem && choice_.calc_needed) c_.calc = Index(choice_.calc.value_or(TColumnRef{"", 2}));
+      if (!c_.problem && choice_.id) c_.id = Index(*choice_.id);
       CheckId();
     }
     return std::move(c_);
@@ -95,8 +95,8 @@ class TChooser {
     }
     std::vector<std::size_t> excluded{c_.expr};
     if (c_.set != kNoColumn) excluded.push_back(c_.set);
-    if (options_.id) {
-      c_.id = names_ ? Index(*options_.id) : IndexByNumber(options_.id, 0);
+    if (choice_.id) {
+      c_.id = names_ ? Index(*choice_.id) : IndexByNumber(choice_.id, 0);
       if (c_.problem) return;
       if (std::find(excluded.begin(), excluded.end(), c_.id) != excluded.end()) {
         return Stop("--id names the " + std::string(c_.id == c_.expr ? "expr" : "set") + " column (" + Label(c_.id) +
@@ -128,7 +128,7 @@ class TChooser {
   }
 
   const std::vector<std::string>* names_;
-  const TTableOptions& options_;
+  const TChoiceOptions& choice_;
   const TStudyTableRequest* study_;
   std::string_view noun_;
   TColumnChoice c_;
@@ -136,7 +136,7 @@ class TChooser {
 
 }  // namespace
 
-TColumnChoice ChooseColumns(const std::vector<std::string>* names, const TTableOptions& options,
+TColumnChoice ChooseColumns(const std::vector<std::string>* names, const TChoiceOptions& options,
                             const TStudyTableRequest* study, std::string_view noun) {
   return TChooser(names, options, study, noun).Choose();
 }

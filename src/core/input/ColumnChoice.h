@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input/ReadOptions.h"
 #include "input/TableFormat.h"
 
 namespace velmora {
@@ -36,7 +37,7 @@ struct TColumnChoice {
 // `names`, the header's names, or by number when `names` is null (no
 // header). `noun` is what the messages call the input: "table" or "sheet".
 // A plain read of a header of more than two columns must name its columns.
-TColumnChoice ChooseColumns(const std::vector<std::string>* names, const TTableOptions& options,
+TColumnChoice ChooseColumns(const std::vector<std::string>* names, const TChoiceOptions& options,
                             const TStudyTableRequest* study, std::string_view noun);
 
 // The header's names as the messages list them: "ID, pIC50, \"\"".

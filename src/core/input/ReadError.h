@@ -25,6 +25,11 @@ struct TReadError {
   bool operator==(const TReadError&) const = default;
 };
 
+// The system's words for an errno ("No such file or directory"), as the
+// companion reports an input it could not open or read: the untranslated
+// text, whatever the locale.
+std::string SystemErrorWords(int error_code);
+
 // A read that failed with `error_code`, at `line` where known.
 inline TReadError SystemReadError(int error_code, std::int64_t line = 0) {
   return TReadError{SystemErrorMessage(error_code), error_code, line, 0, {}};

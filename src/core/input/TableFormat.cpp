@@ -55,11 +55,6 @@ std::optional<TColumnRef> ColumnRefFromText(std::string_view text) {
   return TColumnRef{"", number};
 }
 
-char DelimiterOf(TInputFormat format, const TTableOptions& options) {
-  if (options.delimiter) return *options.delimiter;
-  return format == TInputFormat::Tsv ? '\t' : ',';
-}
-
 bool IsFieldBlank(char c, char delimiter) { return IsSpaceOrTab(c) && c != delimiter; }
 
 }  // namespace velmora

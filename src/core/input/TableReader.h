@@ -12,6 +12,7 @@
 #include "input/ColumnChoice.h"
 #include "input/NumberSyntax.h"
 #include "input/ReadError.h"
+#include "input/ReadOptions.h"
 #include "input/StudyColumns.h"
 #include "input/TableFormat.h"
 
@@ -49,7 +50,7 @@ struct TTableRead {
 // double reads as zero). Rows whose expr or calc field is empty or a
 // missing-value word are skipped; more than `max_pairs` kept rows is an error
 // once the whole table has been read.
-TTableRead ReadTable(TByteSource& source, TInputFormat format, const TTableOptions& options, std::int32_t max_pairs);
+TTableRead ReadTable(TByteSource& source, TInputFormat format, const TReadOptions& options, std::int32_t max_pairs);
 
 struct TStudyTableRead {
   TStudyColumns columns;
@@ -59,7 +60,7 @@ struct TStudyTableRead {
 // Reads a study table of `format` (CSV or TSV): every row, with the same
 // rules for values, rows and messages as ReadTable; a missing value is NaN.
 // More than `max_pairs` rows is an error.
-TStudyTableRead ReadStudyTable(TByteSource& source, TInputFormat format, const TTableOptions& options,
+TStudyTableRead ReadStudyTable(TByteSource& source, TInputFormat format, const TReadOptions& options,
                                const TStudyTableRequest& study, std::int32_t max_pairs);
 
 // Reads the two columns of `source` in `format`, the pairs format included,
@@ -67,21 +68,12 @@ TStudyTableRead ReadStudyTable(TByteSource& source, TInputFormat format, const T
 // second input of a run, such as a training set. A pairs file reads as the
 // Start run would read it; its problems are the run's failure messages.
 // Raises nothing.
-TTableRead ReadColumns(TByteSource& source, TInputFormat format, const TTableOptions& options, std::int32_t max_pairs);
+TTableRead ReadColumns(TByteSource& source, TInputFormat format, const TReadOptions& options, std::int32_t max_pairs);
 
 // The same for the file at `path` ("-" is standard input), opened as any
 // readable input; a file that cannot be opened or closed gives its system
 // error, without a line.
-TTableRead ReadColumns(const std::string& path, TInputFormat format, const TTableOptions& options,
+TTableRead ReadColumns(const std::string& path, TInputFormat format, const TReadOptions& options,
                        std::int32_t max_pairs);
-
-// A value's text (already trimmed) as a table's field is read: the number
-// in the usual form, rounded correctly, or why not. For other readers of
-// tables, such as the workbook reader.
-TValueRead ReadTableValue(std::string_view text);
-
-// The missing-value words of `options`, trimmed and lower-cased, the empty
-// ones dropped.
-std::vector<std::string> MissingValueWords(const TTableOptions& options);
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "input/ByteSource.h"
+#include "input/ReadOptions.h"
 #include "input/TableFormat.h"
 #include "input/TableReader.h"
 #include "input/XlsxArchive.h"
@@ -32,13 +33,13 @@ struct TXlsxRead {
 // formulas without a stored value (or any formula in a workbook that asks
 // to be recalculated on opening) are problems naming the cell. A problem's
 // line is the sheet's row and its column the sheet's column.
-TXlsxRead ReadXlsx(TByteSource& source, const TTableOptions& options, std::int32_t max_pairs,
+TXlsxRead ReadXlsx(TByteSource& source, const TReadOptions& options, std::int32_t max_pairs,
                    const TXlsxLimits& limits = {});
 
 // Reads a study from a workbook's sheet, chosen and read as ReadXlsx does:
 // every row with content, its models and set column as ReadStudyTable takes
 // them from a table, a missing value as NaN.
-TXlsxRead ReadStudyXlsx(TByteSource& source, const TTableOptions& options, const TStudyTableRequest& study,
+TXlsxRead ReadStudyXlsx(TByteSource& source, const TReadOptions& options, const TStudyTableRequest& study,
                         std::int32_t max_pairs, const TXlsxLimits& limits = {});
 
 // "Sheet1!C12", "'My data'!C12": a cell as messages name it.

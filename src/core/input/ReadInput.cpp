@@ -1,35 +1,36 @@
-#include "ReadInput.h"
+#include "input/ReadInput.h"
 
 #include <algorithm>
 #include <new>
 #include <utility>
 
-#include "Diagnostics.h"
-#include "analysis/Analysis.h"
 #include "input/ByteSource.h"
 #include "input/DigestSource.h"
 #include "input/InputFile.h"
 #include "input/PairsReader.h"
+#include "input/ReadError.h"
 #include "input/TableReader.h"
 #include "input/Utf16Source.h"
 #include "input/XlsxReader.h"
 #include "numeric/Failure.h"
 
-namespace velmora::cli {
+namespace velmora {
 
 namespace {
 
 // A read error in the companion's words: the system's text for a failed
 // read, the window's error box text for a problem of the contents.
 std::string ProblemText(const TReadError& error) {
-  return error.system_error != 0 ? SystemErrorText(error.system_error) : ErrorBoxText(error.message);
+  return error.system_error != 0 ? SystemErrorWords(error.system_error) : ErrorBoxText(error.message);
 }
 
 // Why --expr and --calc cannot choose a pairs file's columns: they name
 // them by number, 1 or 2.
-std::optional<std::string> PairsColumnsProblem(const TTableOptions& options) {
-  if (options.id) return std::string("--id names an identifier column, but a pairs file holds only its two values.");
-  for (const auto& [option, ref] : {std::pair{"--expr", options.expr}, std::pair{"--calc", options.calc}}) {
+std::optional<std::string> PairsColumnsProblem(const TReadOptions& options) {
+  if (options.choice.id)
+    return std::string("--id names an identifier column, but a pairs file holds only its two values.");
+  for (const auto& [option, ref] :
+       {std::pair{"--expr", options.choice.expr}, std::pair{"--calc", options.choice.calc}}) {
     if (!ref) continue;
     if (ref->number == 0) {
       return std::string(option) + " \"" + ref->name +
@@ -43,11 +44,11 @@ std::optional<std::string> PairsColumnsProblem(const TTableOptions& options) {
 }
 
 // The columns of a pairs file as --expr and --calc choose them.
-void ChoosePairsColumns(const TTableOptions& options, TInputData& data) {
-  if (!options.expr || !options.calc) return;
+void ChoosePairsColumns(const TReadOptions& options, TInputData& data) {
+  if (!options.choice.expr || !options.choice.calc) return;
   std::vector<double> columns[2] = {std::move(data.expr), std::move(data.calc)};
-  const auto expr = static_cast<std::size_t>(options.expr->number - 1);
-  const auto calc = static_cast<std::size_t>(options.calc->number - 1);
+  const auto expr = static_cast<std::size_t>(options.choice.expr->number - 1);
+  const auto calc = static_cast<std::size_t>(options.choice.calc->number - 1);
   data.expr = expr == calc ? columns[expr] : std::move(columns[expr]);
   data.calc = std::move(columns[calc]);
 }
@@ -77,7 +78,7 @@ void TakeColumns(TTableColumns& columns, TInputData& data) {
   data.ids = std::move(columns.ids);
 }
 
-void ReadTableInput(TByteSource& source, TInputFormat format, const TTableOptions& options, std::int32_t max_pairs,
+void ReadTableInput(TByteSource& source, TInputFormat format, const TReadOptions& options, std::int32_t max_pairs,
                     TInputData& data) {
   TTableRead read = ReadTable(source, format, options, max_pairs);
   if (read.error) {
@@ -87,7 +88,7 @@ void ReadTableInput(TByteSource& source, TInputFormat format, const TTableOption
   TakeColumns(read.columns, data);
 }
 
-void ReadWorkbookInput(TByteSource& source, const TTableOptions& options, std::int32_t max_pairs,
+void ReadWorkbookInput(TByteSource& source, const TReadOptions& options, std::int32_t max_pairs,
                        const TStudyTableRequest* study, TInputData& data) {
   TXlsxRead read = study ? ReadStudyXlsx(source, options, *study, max_pairs) : ReadXlsx(source, options, max_pairs);
   if (!read.sheet.empty()) data.sheet = read.sheet;
@@ -111,18 +112,14 @@ void ReadToTheEnd(TUtf16Source& decoded, TInputData& data) {
   std::ptrdiff_t count = 0;
   while ((count = decoded.Read(buffer.data(), buffer.size())) > 0) {
   }
-  if (count < 0) data.problem = SystemErrorText(static_cast<int>(-count));
+  if (count < 0) data.problem = SystemErrorWords(static_cast<int>(-count));
 }
-
-}  // namespace
-
-namespace {
 
 // The size and digest of the whole input, once it was read without a
 // problem.
 void KeepDigest(TDigestSource& source, TInputData& data) {
   if (const int error_code = source.ReadToTheEnd(); error_code != 0) {
-    data.problem = SystemErrorText(error_code);
+    data.problem = SystemErrorWords(error_code);
     return;
   }
   data.size = source.Size();
@@ -131,7 +128,7 @@ void KeepDigest(TDigestSource& source, TInputData& data) {
 
 }  // namespace
 
-TInputData ReadInput(const std::string& file, TInputFormat format, const TTableOptions& options, std::int32_t max_pairs,
+TInputData ReadInput(const std::string& file, TInputFormat format, const TReadOptions& options, std::int32_t max_pairs,
                      const TStudyTableRequest* study, bool digest) {
   TInputData data;
   try {
@@ -141,7 +138,7 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TTableO
     }
     TOpenedInput opened = OpenInputFile(file, TInputRule::Companion);
     if (!opened.source) {
-      data.problem = SystemErrorText(opened.error);
+      data.problem = SystemErrorWords(opened.error);
       return data;
     }
     TDigestSource source(*opened.source, digest);
@@ -150,7 +147,7 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TTableO
       if (!data.problem && digest) KeepDigest(source, data);
       if (data.problem) return data;
       if (const int error_code = opened.source->Close(); error_code != 0) {
-        data.problem = SystemErrorText(error_code);
+        data.problem = SystemErrorWords(error_code);
         return data;
       }
       data.loaded = true;
@@ -161,7 +158,7 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TTableO
     if (format == TInputFormat::Pairs) {
       data.problem = PairsColumnsProblem(options);
       if (data.problem) return data;
-      ReadPairsInput(decoded, max_pairs, options.keep_lines, data);
+      ReadPairsInput(decoded, max_pairs, options.choice.keep_lines, data);
       if (!data.problem) ChoosePairsColumns(options, data);
     } else if (study) {
       TStudyTableRead read = ReadStudyTable(decoded, format, options, *study, max_pairs);
@@ -180,7 +177,7 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TTableO
     if (!data.problem && digest) KeepDigest(source, data);
     if (data.problem) return data;
     if (const int error_code = opened.source->Close(); error_code != 0) {
-      data.problem = SystemErrorText(error_code);
+      data.problem = SystemErrorWords(error_code);
       return data;
     }
     data.loaded = true;
@@ -191,4 +188,4 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TTableO
   return data;
 }
 
-}  // namespace velmora::cli
+}  // namespace velmora
