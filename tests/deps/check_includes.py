@@ -15,13 +15,10 @@ import sys
 # files lands; a pair that no longer occurs fails the check too, so that it
 # cannot go stale.
 TEMPORARILY_ALLOWED = [
-    # The module's reader and figure run through the companion's request,
-    # reader and outputs.
+    # The module's figure runs through the companion's request and outputs.
     ("python/src/Figure.cpp", "src/cli/RunRequest.h"),
     ("python/src/Figure.cpp", "src/cli/outputs/FigureOutput.h"),
     ("python/src/Figure.cpp", "src/cli/outputs/StudyTable.h"),
-    ("python/src/Input.cpp", "src/cli/ReadInput.h"),
-    ("python/src/Input.cpp", "src/cli/RunRequest.h"),
 ]
 
 # Each folder of the source tree and the folders it may include (itself
