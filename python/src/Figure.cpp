@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "Columns.h"
+#include "FigureComposition.h"
 #include "FigureFormat.h"
-#include "FigureModule.h"
+#include "FigureLoader.h"
 #include "FigureRender.h"
 #include "RunRequest.h"
 #include "analysis/Analysis.h"
 #include "io/ReplaceFile.h"
 #include "numeric/Failure.h"
-#include "outputs/FigureOutput.h"
 #include "outputs/StudyTable.h"
 #include "report/Report.h"
 #include "study/Study.h"
@@ -56,22 +56,9 @@ TFigureKind KindOf(const std::string& text) {
   throw py::value_error("kind must be \"parity\", \"residuals\" or \"bland-altman\", not \"" + text + "\"");
 }
 
-// How the figure is drawn: its format, kind and size (width and height
-// given together, as --figure-size, else by the format and the panels),
-// and the level of a Bland-Altman figure's bands (--ci's).
-struct TDrawing {
-  TFigureFormat format = TFigureFormat::Svg;
-  TFigureKind kind = TFigureKind::Parity;
-  std::optional<cli::TFigureSize> size;
-  std::optional<double> band_level;
-};
-
-TRendered Render(TFigureInput& input, const TDrawing& drawing) {
-  input.kind = drawing.kind;
-  cli::SizeFigure(input, drawing.format, drawing.size);
+TRendered Render(const TFigureInput& input, TFigureFormat format) {
   const py::gil_scoped_release released;
-  if (drawing.band_level) cli::BandAgreement(input, *drawing.band_level);
-  return RenderBesideExtension(input, drawing.format);
+  return RenderBesideExtension(input, format);
 }
 
 // The figure of a study, as velmora-stats --figure draws a table read with
@@ -79,7 +66,7 @@ TRendered Render(TFigureInput& input, const TDrawing& drawing) {
 // when every model completed on every set. Gives the rows left out.
 std::int64_t StudyFigure(py::handle expr, const std::vector<std::pair<std::string, py::object>>& models,
                          py::handle labels, const TLabelLists& lists, TNanRule rule, const std::string& title,
-                         const std::string& expr_title, char separator, const TDrawing& drawing, TRendered& rendered) {
+                         const std::string& expr_title, const TFigureDrawing& drawing, TRendered& rendered) {
   TStudyColumns columns = StudyColumnsOf(expr, models, labels, "set", rule);
   columns.expr_name = expr_title;
   TStudyRequest request;
@@ -101,8 +88,12 @@ std::int64_t StudyFigure(py::handle expr, const std::vector<std::pair<std::strin
       throw py::value_error(cli::CellHeading(cell) + ": " + ErrorBoxText(failure->message));
     }
   }
-  cli::TStudyFigure figure = cli::StudyFigureOf(title, columns, study, separator);
-  rendered = Render(figure.input, drawing);
+  TComposedFigure figure;
+  {
+    const py::gil_scoped_release released;
+    figure = ComposeStudyFigure(title, columns, study, drawing);
+  }
+  rendered = Render(figure.input, drawing.format);
   return dropped;
 }
 
@@ -113,7 +104,8 @@ py::dict Figure(py::handle expr, py::handle calc, const std::vector<std::pair<st
                 std::optional<double> level, const std::string& title, const std::string& expr_title,
                 const std::string& calc_title, const std::string& separator, const std::string& nan) {
   if (separator.size() != 1) throw py::value_error("the separator is one character, not \"" + separator + "\"");
-  TDrawing drawing;
+  TFigureDrawing drawing;
+  drawing.separator = separator[0];
   drawing.format = FormatOf(format_text);
   drawing.kind = KindOf(kind_text);
   if (width && height) {
@@ -123,7 +115,7 @@ py::dict Figure(py::handle expr, py::handle calc, const std::vector<std::pair<st
                               std::to_string(cli::kMaxFigureSide) + ", not " + std::to_string(length));
       }
     }
-    drawing.size = cli::TFigureSize{*width, *height};
+    drawing.size = TFigureExtent{*width, *height};
   }
   if (level) {
     if (drawing.kind != TFigureKind::BlandAltman) {
@@ -139,26 +131,19 @@ py::dict Figure(py::handle expr, py::handle calc, const std::vector<std::pair<st
   if (!models.empty() || !labels.is_none()) {
     std::vector<std::pair<std::string, py::object>> columns = models;
     if (columns.empty()) columns.emplace_back(calc_title, py::reinterpret_borrow<py::object>(calc));
-    values["dropped"] =
-        StudyFigure(expr, columns, labels, lists, rule, title, expr_title, separator[0], drawing, rendered);
+    values["dropped"] = StudyFigure(expr, columns, labels, lists, rule, title, expr_title, drawing, rendered);
   } else {
     const TPairColumns pairs = PairColumnsOf(expr, calc, rule);
     TFigureInput input;
-    input.expr = pairs.expr.values;
-    input.calc = pairs.calc.values;
-    input.title = title;
-    input.expr_title = expr_title;
-    input.calc_title = calc_title;
-    input.separator = separator[0];
     {
       const py::gil_scoped_release released;
       // The legend as velmora-stats --figure gives it: the count and the
       // exact statistics, then the RMSE.
-      const TAgreement agreement = Analyse(input.expr, input.calc, TNumbers::WindowAndExact);
-      input.legend = StatisticsLegend(agreement.n, agreement.exact, input.separator);
-      input.rmse = Rmse(input.expr, input.calc);
+      const TAgreement agreement = Analyse(pairs.expr.values, pairs.calc.values, TNumbers::WindowAndExact);
+      input = ComposePairsFigure(
+          {title, pairs.expr.values, pairs.calc.values, expr_title, calc_title, agreement.n, agreement.exact}, drawing);
     }
-    rendered = Render(input, drawing);
+    rendered = Render(input, drawing.format);
     values["dropped"] = pairs.dropped;
   }
   if (rendered.problem) throw py::value_error(ErrorBoxText(*rendered.problem));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Columns.h"
+#include "FigureComposition.h"
 #include "FigureRender.h"
 #include "HtmlPage.h"
 #include "Intervals.h"
@@ -15,7 +16,6 @@
 #include "analysis/Analysis.h"
 #include "numeric/Failure.h"
 #include "report/Report.h"
-#include "text/ResultTexts.h"
 
 namespace py = pybind11;
 
@@ -30,17 +30,9 @@ void DrawInto(present::TPageCell& cell, std::span<const double> expr, std::span<
     cell.figure_problem = "the window stops before the figure: " + ErrorBoxText(failure->message);
     return;
   }
-  TFigureInput input;
-  input.expr = expr, input.calc = calc;
-  input.calc_title = cell.model;
-  input.legend.push_back(CountText(cell.agreement.n));
-  const TStatValues& v = cell.agreement.window;
-  if (v.r) input.legend.push_back(R2Text(*v.r, input.separator));
-  if (v.ccc) input.legend.push_back(CCCText(*v.ccc, input.separator));
-  if (v.iic) input.legend.push_back(IICText(*v.iic, input.separator));
-  if (v.rm2) input.legend.push_back(RmSquaredText(*v.rm2_expr_on_calc, *v.rm2_calc_on_expr, input.separator));
-  input.rmse = Rmse(expr, calc);
-  input.width = input.height = DefaultFigureSide(TFigureFormat::Svg);
+  // The legend with the exact values, as every other figure gives it.
+  const TFigureInput input =
+      ComposePairsFigure({"", expr, calc, std::nullopt, cell.model, cell.agreement.n, cell.agreement.exact}, {});
   const TRendered rendered = RenderBesideExtension(input, TFigureFormat::Svg);
   if (rendered.problem) {
     cell.figure_problem = ErrorBoxText(*rendered.problem);

@@ -13,7 +13,7 @@ namespace velmora {
 
 // Renders the figure of `input`; the bytes of the whole file, or the failure
 // message in `problem`. Linked into the figure module (and the tests);
-// velmora-stats reaches it through FigureModule.h.
+// velmora-stats reaches it through FigureLoader.h.
 TRendered RenderFigure(const TFigureInput& input, TFigureFormat format, const std::string& pdf_date);
 
 // The layout that RenderFigure draws, with the widths of its fonts.

@@ -2,8 +2,9 @@
 // loads for --figure: its version, and the Cairo renderer behind one C-named
 // function.
 
+#include "FigureModuleEntry.h"
+
 #include "FigureCairo.h"
-#include "FigureModule.h"
 
 extern "C" [[gnu::visibility("default")]] int VelmoraFigureModuleVersion() { return velmora::kFigureModuleVersion; }
 

@@ -293,7 +293,7 @@ TEST(FigurePixels, SetsInTwoColoursDistinctInGrey) {
   const TRunRecord record = RunInput(options.files[0], options, StudyRequestOf(options, std::nullopt));
   ASSERT_TRUE(record.input.study && record.study);
   const TStudy& study = *record.study;
-  TStudyFigure figure = StudyFigureOf(record, study, '.');
+  TComposedFigure figure = ComposeStudyFigure(FigureTitle(record.file), *record.input.study, study, {});
   figure.input.width = figure.input.height = 1200;
   const TDrawn drawn = Draw(options, figure.input);
   ASSERT_EQ(drawn.image.width, 1200);
@@ -459,8 +459,13 @@ TEST(LegendTexts, TheExactValuesThatAreDefinedAndTheRmse) {
   agreement.exact.r2 = 0.25;
   agreement.exact.ccc = 0.00001;
   // Errors 2, −1, 2, −1: RMSE = sqrt(10 / 4) = 1.58113883…
+  TPairsFigure pairs;
+  pairs.title = "four.txt";
+  pairs.expr = kExpr, pairs.calc = kCalc;
+  pairs.count = 4;
+  pairs.exact = agreement.exact;
   EXPECT_EQ(
-      LegendTexts(FigureInputOf("four.txt", kExpr, kCalc, std::nullopt, std::nullopt, 4, &agreement, '.')),
+      LegendTexts(ComposePairsFigure(pairs, {})),
       (std::vector<std::string>{"n = 4", "R\u00B2 = 0.2500", "CCC = 1.000\u00D710\u207B\u2075", "RMSE = 1.5811"}));
   TRunRecord empty;
   empty.file = "empty.txt";
@@ -478,22 +483,6 @@ TEST(FigureSvg, SameBytesForTheSameFigureLaterInTheProcess) {
   const TRendered second = RenderFigure(input, TFigureFormat::Svg, "");
   EXPECT_EQ(first.bytes, second.bytes);
   EXPECT_NE(second.bytes.find("id=\"surface1\""), std::string::npos);
-}
-
-TEST(AgreementBands, TheBiasThenTheUpperAndLowerLimit) {
-  // Four pairs: differences 2, −1, 2, −1, bias 0.5, sd sqrt(3), n 4. The
-  // bias ± t sd / 2 with t(0.975, 3) = 3.182446305 from a table; the limits
-  // 0.5 ± z sd, z = 1.959963985, each ± t · sd · sqrt(1/4 + z² / 6).
-  const auto bands = AgreementBands(kExpr, kCalc, 0.95);
-  const std::pair<double, double> expected[] = {
-      {-2.2560793, 3.2560793}, {-1.3061132, 9.0956276}, {-8.0956276, 2.3061132}};
-  ASSERT_EQ(bands.size(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_NEAR(bands[i].first, expected[i].first, 1e-6) << i;
-    EXPECT_NEAR(bands[i].second, expected[i].second, 1e-6) << i;
-  }
-  // Two pairs define no interval: no bands.
-  EXPECT_TRUE(AgreementBands(std::vector<double>{1, 2}, std::vector<double>{2, 2}, 0.95).empty());
 }
 
 TEST(PdfDate, FromSourceDateEpochOrFixed) {

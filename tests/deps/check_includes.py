@@ -17,7 +17,6 @@ import sys
 TEMPORARILY_ALLOWED = [
     # The module's figure runs through the companion's request and outputs.
     ("python/src/Figure.cpp", "src/cli/RunRequest.h"),
-    ("python/src/Figure.cpp", "src/cli/outputs/FigureOutput.h"),
     ("python/src/Figure.cpp", "src/cli/outputs/StudyTable.h"),
 ]
 

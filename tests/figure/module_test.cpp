@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FigureModule.h"
+#include "FigureLoader.h"
 
 namespace velmora {
 namespace {

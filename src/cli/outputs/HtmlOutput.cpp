@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "FigureModule.h"
+#include "FigureComposition.h"
+#include "FigureLoader.h"
 #include "PageIntervals.h"
 #include "StudyCells.h"
 #include "io/ReplaceFile.h"
@@ -30,8 +31,7 @@ std::string ColumnText(const std::optional<TColumnRef>& ref, const char* fallbac
 }
 
 // The parity figure of `input` as SVG, or why not.
-void RenderInto(present::TPageCell& cell, TFigureInput input) {
-  input.width = input.height = DefaultFigureSide(TFigureFormat::Svg);
+void RenderInto(present::TPageCell& cell, const TFigureInput& input) {
   const TRendered rendered = RenderFigureInModule(input, TFigureFormat::Svg, PdfDate(std::getenv("SOURCE_DATE_EPOCH")));
   if (rendered.problem) {
     cell.figure_problem = ErrorBoxText(*rendered.problem);
@@ -137,20 +137,10 @@ void THtmlOutput::AddRun(const TRunRecord& record) {
         section.comparisons.push_back(std::move(row));
     }
     if (c.agreement.n > 0 && !c.agreement.Failure() && per_model > 0) {
-      // The cell as a run of its own, so that its figure is the one
-      // --figure draws for those pairs.
-      const std::vector<double>& model = columns.models[i / per_model];
-      TFigureInput input;
-      std::vector<double> expr, calc;
-      expr.reserve(c.rows.size()), calc.reserve(c.rows.size());
-      for (const std::int64_t row : c.rows) {
-        expr.push_back(columns.expr[static_cast<std::size_t>(row)]);
-        calc.push_back(model[static_cast<std::size_t>(row)]);
-      }
-      input = FigureInputOf(record.file, expr, calc, columns.expr_name, c.model, c.agreement.n, &c.agreement,
-                            request_.separator);
-      input.title += ": " + c.model + (c.set ? " / " + *c.set : "");
-      RenderInto(cell, input);
+      // The cell's pairs drawn alone, as --figure draws a run of them.
+      TFigureDrawing drawing;
+      drawing.separator = request_.separator;
+      RenderInto(cell, ComposeCellFigure(FigureTitle(record.file), columns, study, i, drawing).input);
     } else {
       cell.figure_problem =
           c.agreement.n == 0 ? "no rows with both an expr and a calc value" : "the run stops before the figure";

@@ -1,12 +1,14 @@
 // Finding, loading and checking the figure module, and rendering through it.
 
-#include "FigureModule.h"
+#include "FigureLoader.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
 #include <string>
+
+#include "FigureModuleEntry.h"
 
 namespace velmora {
 
