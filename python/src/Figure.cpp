@@ -16,11 +16,9 @@
 #include "FigureFormat.h"
 #include "FigureLoader.h"
 #include "FigureRender.h"
-#include "RunRequest.h"
 #include "analysis/Analysis.h"
 #include "io/ReplaceFile.h"
 #include "numeric/Failure.h"
-#include "outputs/StudyTable.h"
 #include "report/Report.h"
 #include "study/Study.h"
 #include "text/ResultTexts.h"
@@ -82,10 +80,10 @@ std::int64_t StudyFigure(py::handle expr, const std::vector<std::pair<std::strin
   for (const TStudyCell& cell : study.cells) {
     dropped += cell.skipped;
     if (cell.agreement.n == 0) {
-      throw py::value_error(cli::CellHeading(cell) + ": no rows with both an expr and a calc value.");
+      throw py::value_error(CellHeading(cell) + ": no rows with both an expr and a calc value.");
     }
     if (const auto& failure = cell.agreement.Failure()) {
-      throw py::value_error(cli::CellHeading(cell) + ": " + ErrorBoxText(failure->message));
+      throw py::value_error(CellHeading(cell) + ": " + ErrorBoxText(failure->message));
     }
   }
   TComposedFigure figure;
@@ -110,9 +108,9 @@ py::dict Figure(py::handle expr, py::handle calc, const std::vector<std::pair<st
   drawing.kind = KindOf(kind_text);
   if (width && height) {
     for (const int length : {*width, *height}) {
-      if (length < cli::kMinFigureSide || length > cli::kMaxFigureSide) {
-        throw py::value_error("each side of the figure is from " + std::to_string(cli::kMinFigureSide) + " to " +
-                              std::to_string(cli::kMaxFigureSide) + ", not " + std::to_string(length));
+      if (length < kMinFigureSide || length > kMaxFigureSide) {
+        throw py::value_error("each side of the figure is from " + std::to_string(kMinFigureSide) + " to " +
+                              std::to_string(kMaxFigureSide) + ", not " + std::to_string(length));
       }
     }
     drawing.size = TFigureExtent{*width, *height};

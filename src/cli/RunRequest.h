@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Figure.h"
+#include "FigureComposition.h"
 #include "input/ReadInput.h"
 #include "input/ReadOptions.h"
 #include "input/TableFormat.h"
@@ -24,8 +25,6 @@ struct TFigureSize {
   int height = 0;
   bool operator==(const TFigureSize&) const = default;
 };
-inline constexpr int kMinFigureSide = 100;
-inline constexpr int kMaxFigureSide = 10000;
 
 // How every file is read.
 struct TInputRequest {

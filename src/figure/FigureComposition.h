@@ -25,6 +25,9 @@ namespace velmora {
 struct TFigureExtent {
   int width = 0, height = 0;
 };
+// The sides a figure may be asked for.
+inline constexpr int kMinFigureSide = 100;
+inline constexpr int kMaxFigureSide = 10000;
 
 // How a figure is drawn: its decimal separator, its kind, its size (else the
 // format's side for each panel of its grid) and, for a Bland-Altman plot, the

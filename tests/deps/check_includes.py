@@ -10,15 +10,10 @@ import re
 import shlex
 import sys
 
-# Includes that break the rules today, as (including file, included header),
-# both relative to the source folder. The list empties as the move of those
-# files lands; a pair that no longer occurs fails the check too, so that it
-# cannot go stale.
-TEMPORARILY_ALLOWED = [
-    # The module's figure runs through the companion's request and outputs.
-    ("python/src/Figure.cpp", "src/cli/RunRequest.h"),
-    ("python/src/Figure.cpp", "src/cli/outputs/StudyTable.h"),
-]
+# Includes allowed to break the rules for a while, as (including file,
+# included header), both relative to the source folder; none today. A pair
+# that no longer occurs fails the check too, so that the list cannot go stale.
+TEMPORARILY_ALLOWED = []
 
 # Each folder of the source tree and the folders it may include (itself
 # always). Folders that do not exist are skipped; a file belongs to the

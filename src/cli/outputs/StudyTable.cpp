@@ -41,10 +41,6 @@ std::size_t Width(const std::string& text) {
 
 }  // namespace
 
-std::string CellHeading(const TStudyCell& cell) {
-  return TerminalSafe(cell.set ? cell.model + " / " + *cell.set : cell.model);
-}
-
 std::string StudyTableText(const TStudy& study, char separator) {
   // rows[r][0] is the row's name, rows[r][1 + c] the text of cell c.
   std::vector<std::vector<std::string>> rows;

@@ -14,7 +14,4 @@ namespace velmora::cli {
 // for a set without a pair of this model).
 std::string StudyTableText(const TStudy& study, char separator);
 
-// A cell's column heading: "pred_RF / test", or the model alone.
-std::string CellHeading(const TStudyCell& cell);
-
 }  // namespace velmora::cli

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "text/TerminalSafe.h"
+
 namespace velmora {
 
 namespace {
@@ -142,6 +144,10 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
   }
   if (request.intervals && columns.models.size() > 1) Compare(columns, sets, training, request, study);
   return study;
+}
+
+std::string CellHeading(const TStudyCell& cell) {
+  return TerminalSafe(cell.set ? cell.model + " / " + *cell.set : cell.model);
 }
 
 TStudy WithoutReport(const TStudy& study) {

@@ -67,6 +67,10 @@ struct TStudyRequest {
 // outputs render the study.
 TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request);
 
+// A cell's heading in texts and messages: "pred_RF / test", or the model
+// alone, made safe for a terminal.
+std::string CellHeading(const TStudyCell& cell);
+
 // The study as a request without the report shows it: no reports, and the
 // intervals and comparisons of the window's values alone. A study made for
 // a page (which always holds the reports) is shown so by the outputs of a
