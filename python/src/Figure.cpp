@@ -80,7 +80,7 @@ std::int64_t StudyFigure(py::handle expr, const std::vector<std::pair<std::strin
   for (const TStudyCell& cell : study.cells) {
     dropped += cell.skipped;
     if (cell.agreement.n == 0) {
-      throw py::value_error(CellHeading(cell) + ": no rows with both an expr and a calc value.");
+      throw py::value_error(CellHeading(cell) + ": " + kNoCompleteRows);
     }
     if (const auto& failure = cell.agreement.Failure()) {
       throw py::value_error(CellHeading(cell) + ": " + ErrorBoxText(failure->message));

@@ -93,7 +93,7 @@ TRunRecord RunInput(const std::string& file, const TRunRequest& request, const T
   if (!data.study) {
     data.study = ColumnsOfPairs(data);
   } else if (!record.IsStudyTable() && !KeepCompleteRows(data, table.choice.keep_lines, table.syntax.header)) {
-    record.problem = ErrorBoxText("no rows with both an expr and a calc value.");
+    record.problem = ErrorBoxText(kNoCompleteRows);
     data.loaded = false;
     return record;
   }

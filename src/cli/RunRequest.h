@@ -92,9 +92,6 @@ struct TRunRequest {
   std::vector<std::string> arguments;
 };
 
-// The name the run loop knew the request by.
-using TOptions = TRunRequest;
-
 // The format `file` is read in: --format, else the one its name implies
 // ("-" is the pairs format).
 TInputFormat FormatOf(const TRunRequest& request, const std::string& file);

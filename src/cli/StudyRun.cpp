@@ -121,7 +121,7 @@ void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest
   for (const TStudyCell& cell : study.cells) {
     const std::string heading = CellHeading(cell);
     if (cell.agreement.n == 0) {
-      diagnostics.Fail(record.file, heading + ": no rows with both an expr and a calc value.");
+      diagnostics.Fail(record.file, heading + ": " + kNoCompleteRows);
       continue;
     }
     if (const auto& failure = cell.agreement.Failure()) {

@@ -349,7 +349,7 @@ using support::Contents;
 TEST(RunFiles, EachFileDrawsOnASurfaceOfItsOwn) {
   const support::TTempFolder folder("cli");
   std::FILE* sink = std::fopen("/dev/null", "w");
-  TOptions options;
+  TRunRequest options;
   options.files = {VELMORA_CLI_FIXTURES "/pairs1500.txt", VELMORA_CLI_FIXTURES "/four.txt"};
   options.outputs.plot_file = folder.PathOf("after.png");
   EXPECT_EQ(RunFiles(options, sink, sink), kExitCompleted);

@@ -37,7 +37,7 @@ struct TRun {
   int status = 0;
   std::string out;
 };
-TRun RunCompanion(const TOptions& options) {
+TRun RunCompanion(const TRunRequest& options) {
   std::FILE* out = std::tmpfile();
   std::FILE* errors = std::tmpfile();
   TRun run;
@@ -74,13 +74,13 @@ TImage DecodePng(const std::string& bytes) {
 }
 
 // The record of a run on the first file of `options`, as the companion makes it.
-TRunRecord RecordOf(TOptions options) {
+TRunRecord RecordOf(TRunRequest options) {
   options.outputs.figure_file = "figure.svg";  // the legend's exact values
   return RunInput(options.files[0], options, StudyRequestOf(options, std::nullopt));
 }
 
-TOptions OneFile(const std::string& file) {
-  TOptions options;
+TRunRequest OneFile(const std::string& file) {
+  TRunRequest options;
   options.files = {file};
   return options;
 }
@@ -91,7 +91,7 @@ TEST(FigureLegend, TypesetLabelsWithTheExactValues) {
   // sqrt(10 / 4) = 1.5811…; IIC and the averaged rm2 as the printed lines
   // show them (0.1581, 0.0378).
   for (const char separator : {'.', ','}) {
-    TOptions options = OneFile(kFixtures + "/four.txt");
+    TRunRequest options = OneFile(kFixtures + "/four.txt");
     options.separator = separator;
     const std::string d(1, separator);
     std::vector<std::string> legend;
@@ -107,7 +107,7 @@ TEST(FigureLegend, TypesetLabelsWithTheExactValues) {
 }
 
 TEST(FigureAxes, TakeTheirTitlesFromATablesHeader) {
-  const auto titles = [](const TOptions& options) {
+  const auto titles = [](const TRunRequest& options) {
     EXPECT_EQ(RunCompanion(options).status, kExitCompleted);
     std::vector<std::string> vertical, horizontal;
     const TRunRecord record = RecordOf(options);
@@ -118,7 +118,7 @@ TEST(FigureAxes, TakeTheirTitlesFromATablesHeader) {
     }
     return std::pair{horizontal, vertical};
   };
-  TOptions table = OneFile(kFixtures + "/tables/pandas.csv");
+  TRunRequest table = OneFile(kFixtures + "/tables/pandas.csv");
   table.input.table.choice.expr = ColumnRefFromText("pIC50");
   table.input.table.choice.calc = ColumnRefFromText("pred");
   const auto [table_x, table_y] = titles(table);
@@ -134,7 +134,7 @@ TEST(FigureAxes, TakeTheirTitlesFromATablesHeader) {
 
 TEST(FigurePng, WhiteBackgroundAndDarkIdentityLine) {
   const support::TTempFolder scratch("figure");
-  TOptions options = OneFile(kFixtures + "/four.txt");
+  TRunRequest options = OneFile(kFixtures + "/four.txt");
   options.outputs.figure_file = scratch.PathOf("four.png");
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
   const TImage image = DecodePng(support::Contents(*options.outputs.figure_file));
@@ -161,7 +161,7 @@ TEST(FigurePng, WhiteBackgroundAndDarkIdentityLine) {
 
 TEST(FigurePng, SizeInPixels) {
   const support::TTempFolder scratch("figure");
-  TOptions options = OneFile(kFixtures + "/four.txt");
+  TRunRequest options = OneFile(kFixtures + "/four.txt");
   options.outputs.figure_file = scratch.PathOf("wide.PNG");
   options.outputs.figure_size = TFigureSize{640, 400};
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
@@ -183,7 +183,7 @@ TEST(FigureDensity, ThirtyThousandPairsDrawTheKey) {
       out << expr / 100.0 << " " << calc / 100.0 << "\n";
     }
   }
-  TOptions options = OneFile(data);
+  TRunRequest options = OneFile(data);
   options.outputs.figure_file = scratch.PathOf("cloud.png");
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
   const TRunRecord record = RecordOf(options);
@@ -222,7 +222,7 @@ TEST(FigureSvg, DensityKeepsTheFileSmall) {
     out << 50000 << "\n";
     for (int i = 0; i < 50000; ++i) out << (i * 37) % 997 << " " << (i * 53) % 991 << "\n";
   }
-  TOptions options = OneFile(data);
+  TRunRequest options = OneFile(data);
   options.outputs.figure_file = scratch.PathOf("many.svg");
   ASSERT_EQ(RunCompanion(options).status, kExitCompleted);
   const std::string svg = support::Contents(*options.outputs.figure_file);
@@ -237,7 +237,7 @@ struct TDrawn {
   TFigurePage page;
 };
 
-TDrawn Draw(TOptions options, const TFigureInput& input_of_run) {
+TDrawn Draw(TRunRequest options, const TFigureInput& input_of_run) {
   const support::TTempFolder scratch("figure");
   options.outputs.figure_file = scratch.PathOf("figure.png");
   EXPECT_EQ(RunCompanion(options).status, kExitCompleted);
@@ -249,7 +249,7 @@ TDrawn Draw(TOptions options, const TFigureInput& input_of_run) {
   return drawn;
 }
 
-TDrawn DrawRun(const TOptions& options) {
+TDrawn DrawRun(const TRunRequest& options) {
   const TRunRecord record = RecordOf(options);
   TFigureInput input = FigureInputOf(record, '.');
   input.width = input.height = 1200;
@@ -284,7 +284,7 @@ std::string WriteData(const support::TTempFolder& folder, const std::string& nam
 }
 
 TEST(FigurePixels, SetsInTwoColoursDistinctInGrey) {
-  TOptions options = OneFile(kFixtures + "/study.csv");
+  TRunRequest options = OneFile(kFixtures + "/study.csv");
   options.input.table.choice.expr = ColumnRefFromText("pIC50");
   options.input.table.choice.calc = ColumnRefFromText("pred_RF");
   options.study.calc = {"pred_RF"};
@@ -426,7 +426,7 @@ TEST(FigurePixels, EachKindDrawsItsLines) {
   };
   for (const TKindCase& c : {TKindCase{TFigureKind::Residuals, 4.2 / 4.4, 0.2 / 4.4},
                              TKindCase{TFigureKind::BlandAltman, 2.1 / 2.2, 0.1 / 2.2}}) {
-    TOptions options = OneFile(kFixtures + "/four.txt");
+    TRunRequest options = OneFile(kFixtures + "/four.txt");
     options.outputs.figure_kind = c.kind;
     const TDrawn drawn = DrawRun(options);
     const TFigure& panel = drawn.page.panels.at(0);

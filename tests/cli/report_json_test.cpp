@@ -35,7 +35,7 @@ std::string ReadAll(std::FILE* file) {
   return text;
 }
 
-TOutput RunCompanion(const TOptions& options) {
+TOutput RunCompanion(const TRunRequest& options) {
   std::FILE* out = std::tmpfile();
   std::FILE* errors = std::tmpfile();
   TOutput output;
@@ -87,8 +87,8 @@ std::vector<std::string> Keys(const Json& object) {
   return keys;
 }
 
-TOptions ReportOptions() {
-  TOptions options;
+TRunRequest ReportOptions() {
+  TRunRequest options;
   options.outputs.json = true;
   options.report.enabled = true;
   options.report.train_file = Fixture("report_train.txt");
@@ -167,7 +167,7 @@ TEST(ReportJson, KeysValuesAndNulls) {
 // Training values that do not vary leave the judgement undefined with the
 // reason given for Q²F3 and the scaled rm2.
 TEST(ReportJson, ConstantTrainingSet) {
-  TOptions options = ReportOptions();
+  TRunRequest options = ReportOptions();
   options.report.train_file = Fixture("report_train_flat.txt");
   options.files = {Fixture("report_textbook.txt")};
   const TOutput output = RunCompanion(options);
@@ -192,7 +192,7 @@ TEST(ReportJson, TrainingSetReadsOnlyItsExprColumn) {
   };
   for (const auto& [file, note] : cases) {
     SCOPED_TRACE(file);
-    TOptions options = ReportOptions();
+    TRunRequest options = ReportOptions();
     options.report.train_file = Fixture(file);
     options.files = {Fixture("report_textbook.txt")};
     const TOutput output = RunCompanion(options);
@@ -210,7 +210,7 @@ TEST(ReportJson, TrainingSetReadsOnlyItsExprColumn) {
 }
 
 TEST(ReportJson, NoTrainingAndNoReport) {
-  TOptions options = ReportOptions();
+  TRunRequest options = ReportOptions();
   options.report.train_file.reset();
   options.files = {Fixture("report_textbook.txt")};
   const TOutput alone = RunCompanion(options);
@@ -229,7 +229,7 @@ TEST(ReportJson, NoTrainingAndNoReport) {
 // through the whole companion, with the window's R2 and CCC, the shifted
 // report keeps the unshifted measures.
 TEST(ReportJson, OffsetCostsNoDigits) {
-  TOptions options;
+  TRunRequest options;
   options.outputs.json = true;
   options.report.enabled = true;
   options.files = {SharedFixture("report_binary40.txt"), SharedFixture("report_binary40_shifted.txt")};

@@ -87,8 +87,7 @@ std::optional<std::string> TColumnBuilder::EndProblem() const {
   if (kept_ == 0 && skipped_ > 0) {
     // Rows, but none to analyse: said as such, not as the failure of
     // statistics over no pairs.
-    return std::string(choice_.calc_needed ? "no rows with both an expr and a calc value."
-                                           : "no rows with an expr value.");
+    return std::string(choice_.calc_needed ? kNoCompleteRows : "no rows with an expr value.");
   }
   if (kept_ > max_pairs_) return TooManyPairsMessage(kept_, max_pairs_);
   return std::nullopt;

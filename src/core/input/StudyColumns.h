@@ -31,6 +31,9 @@ struct TStudyColumns {
 
 inline bool IsMissing(double value) { return std::isnan(value); }
 
+// Why a model (on a set) gives no values: none of its rows holds both.
+inline constexpr const char* kNoCompleteRows = "no rows with both an expr and a calc value.";
+
 // Appends a row's label to `columns`.
 void AddLabel(TStudyColumns& columns, std::string_view label);
 
