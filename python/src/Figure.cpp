@@ -54,10 +54,42 @@ TFigureKind KindOf(const std::string& text) {
   throw py::value_error("kind must be \"parity\", \"residuals\" or \"bland-altman\", not \"" + text + "\"");
 }
 
-TRendered Render(const TFigureInput& input, TFigureFormat format) {
+}  // namespace
+
+TRendered RenderReleased(const TFigureInput& input, TFigureFormat format) {
   const py::gil_scoped_release released;
   return RenderBesideExtension(input, format);
 }
+
+namespace {}  // namespace
+
+TFigureDrawing DrawingOf(const std::string& format_text, const std::string& kind_text, std::optional<int> width,
+                         std::optional<int> height, std::optional<double> level, const std::string& separator) {
+  if (separator.size() != 1) throw py::value_error("the separator is one character, not \"" + separator + "\"");
+  TFigureDrawing drawing;
+  drawing.separator = separator[0];
+  drawing.format = FormatOf(format_text);
+  drawing.kind = KindOf(kind_text);
+  if (width && height) {
+    for (const int length : {*width, *height}) {
+      if (length < kMinFigureSide || length > kMaxFigureSide) {
+        throw py::value_error("each side of the figure is from " + std::to_string(kMinFigureSide) + " to " +
+                              std::to_string(kMaxFigureSide) + ", not " + std::to_string(length));
+      }
+    }
+    drawing.size = TFigureExtent{*width, *height};
+  }
+  if (level) {
+    if (drawing.kind != TFigureKind::BlandAltman) {
+      throw py::value_error("ci bands the lines of a Bland-Altman figure; kind is \"" + kind_text + "\"");
+    }
+    if (!(*level > 0 && *level < 1)) throw py::value_error("ci is a level between 0 and 1, such as 0.95");
+    drawing.band_level = level;
+  }
+  return drawing;
+}
+
+namespace {
 
 // The figure of a study, as velmora-stats --figure draws a table read with
 // --set or several --calc: a panel per model, a set of points per set; only
@@ -91,7 +123,7 @@ std::int64_t StudyFigure(py::handle expr, const std::vector<std::pair<std::strin
     const py::gil_scoped_release released;
     figure = ComposeStudyFigure(title, columns, study, drawing);
   }
-  rendered = Render(figure.input, drawing.format);
+  rendered = RenderReleased(figure.input, drawing.format);
   return dropped;
 }
 
@@ -101,27 +133,7 @@ py::dict Figure(py::handle expr, py::handle calc, const std::vector<std::pair<st
                 const std::string& kind_text, std::optional<int> width, std::optional<int> height,
                 std::optional<double> level, const std::string& title, const std::string& expr_title,
                 const std::string& calc_title, const std::string& separator, const std::string& nan) {
-  if (separator.size() != 1) throw py::value_error("the separator is one character, not \"" + separator + "\"");
-  TFigureDrawing drawing;
-  drawing.separator = separator[0];
-  drawing.format = FormatOf(format_text);
-  drawing.kind = KindOf(kind_text);
-  if (width && height) {
-    for (const int length : {*width, *height}) {
-      if (length < kMinFigureSide || length > kMaxFigureSide) {
-        throw py::value_error("each side of the figure is from " + std::to_string(kMinFigureSide) + " to " +
-                              std::to_string(kMaxFigureSide) + ", not " + std::to_string(length));
-      }
-    }
-    drawing.size = TFigureExtent{*width, *height};
-  }
-  if (level) {
-    if (drawing.kind != TFigureKind::BlandAltman) {
-      throw py::value_error("ci bands the lines of a Bland-Altman figure; kind is \"" + kind_text + "\"");
-    }
-    if (!(*level > 0 && *level < 1)) throw py::value_error("ci is a level between 0 and 1, such as 0.95");
-    drawing.band_level = level;
-  }
+  const TFigureDrawing drawing = DrawingOf(format_text, kind_text, width, height, level, separator);
   const TNanRule rule = NanRuleOf(nan);
   const TLabelLists lists = LabelListsOf(train_labels, test_labels);
   TRendered rendered;
@@ -141,7 +153,7 @@ py::dict Figure(py::handle expr, py::handle calc, const std::vector<std::pair<st
       input = ComposePairsFigure(
           {title, pairs.expr.values, pairs.calc.values, expr_title, calc_title, agreement.n, agreement.exact}, drawing);
     }
-    rendered = Render(input, drawing.format);
+    rendered = RenderReleased(input, drawing.format);
     values["dropped"] = pairs.dropped;
   }
   if (rendered.problem) throw py::value_error(ErrorBoxText(*rendered.problem));

@@ -16,6 +16,8 @@
 
 #include "Analysis.h"
 #include "Columns.h"
+#include "FigureComposition.h"
+#include "FigureRender.h"
 #include "HtmlPage.h"
 #include "Intervals.h"
 #include "LongRecords.h"
@@ -77,15 +79,16 @@ std::shared_ptr<TPyStudy> RunColumns(py::handle expr, const std::vector<std::pai
                                      py::handle labels, std::vector<std::int64_t> lines, std::vector<std::string> ids,
                                      const std::optional<std::vector<std::string>>& train_labels,
                                      const std::optional<std::vector<std::string>>& test_labels,
-                                     const std::string& set_name, const std::string& separator,
-                                     std::optional<double> level, std::int64_t resamples, std::uint64_t seed,
-                                     const std::string& method) {
+                                     const std::string& set_name, const std::optional<std::string>& expr_name,
+                                     const std::string& separator, std::optional<double> level, std::int64_t resamples,
+                                     std::uint64_t seed, const std::string& method) {
   auto held = std::make_shared<TPyStudy>();
   held->separator = SeparatorOf(separator);
   TStudyRequest request;
   if (level) request.intervals = BootstrapOptionsOf(*level, resamples, seed, method);
   held->columns = StudyColumnsOf(expr, models, labels, set_name, TNanRule::Skip);
   TStudyColumns& columns = held->columns;
+  columns.expr_name = expr_name;  // the figure's axis
   // A table's lines and ids, to place each cell's largest error.
   if (!lines.empty() && lines.size() != columns.expr.size()) throw py::value_error("one line per row");
   if (!ids.empty() && ids.size() != columns.expr.size()) throw py::value_error("one id per row");
@@ -155,6 +158,35 @@ py::list LongRows(const TPyStudy& held, std::size_t index) {
   return LongRecords(CellAt(held, index), {.line = !held.columns.lines.empty(), .id = !held.columns.ids.empty()});
 }
 
+// The figure of every model on every set, as velmora-stats --figure draws
+// the table: only when every model has pairs on every set and, with several
+// models or sets, completed there. Gives the bytes and the rows left out.
+py::dict Figure(const TPyStudy& held, const std::string& format, const std::string& kind, std::optional<int> width,
+                std::optional<int> height, std::optional<double> level, const std::string& title) {
+  const TFigureDrawing drawing = DrawingOf(format, kind, width, height, level, std::string(1, held.separator));
+  const bool plain = held.columns.models.size() == 1 && !held.columns.set_column;
+  std::int64_t dropped = 0;
+  for (const TStudyCell& cell : held.study.cells) {
+    dropped += cell.skipped;
+    if (plain) continue;
+    if (cell.agreement.n == 0) throw py::value_error(CellHeading(cell) + ": " + kNoCompleteRows);
+    if (const auto& failure = cell.agreement.Failure()) {
+      throw py::value_error(CellHeading(cell) + ": " + ErrorBoxText(failure->message));
+    }
+  }
+  TComposedFigure figure;
+  {
+    const py::gil_scoped_release released;
+    figure = ComposeStudyFigure(title, held.columns, held.study, drawing);
+  }
+  const TRendered rendered = RenderReleased(figure.input, drawing.format);
+  if (rendered.problem) throw py::value_error(ErrorBoxText(*rendered.problem));
+  py::dict values;
+  values["data"] = py::bytes(rendered.bytes);
+  values["dropped"] = dropped;
+  return values;
+}
+
 }  // namespace
 
 void BindStudy(py::module_& module) {
@@ -162,14 +194,16 @@ void BindStudy(py::module_& module) {
       .def("cells", &Cells)
       .def("html", &Html, py::arg("index"))
       .def("long_rows", &LongRows, py::arg("index"))
+      .def("figure", &Figure, py::arg("format"), py::arg("kind"), py::arg("width"), py::arg("height"), py::arg("level"),
+           py::arg("title"))
       .def_readonly("dropped", &TPyStudy::dropped)
       .def_readonly("train_dropped", &TPyStudy::train_dropped);
   module.def("run_pairs", &RunPairs, py::arg("expr"), py::arg("calc"), py::arg("train"), py::arg("nan"),
              py::arg("separator"), py::arg("report"), py::arg("level"), py::arg("resamples"), py::arg("seed"),
              py::arg("method"));
   module.def("study", &RunColumns, py::arg("expr"), py::arg("models"), py::arg("labels"), py::arg("lines"),
-             py::arg("ids"), py::arg("train_labels"), py::arg("test_labels"), py::arg("set_name"), py::arg("separator"),
-             py::arg("level"), py::arg("resamples"), py::arg("seed"), py::arg("method"));
+             py::arg("ids"), py::arg("train_labels"), py::arg("test_labels"), py::arg("set_name"), py::arg("expr_name"),
+             py::arg("separator"), py::arg("level"), py::arg("resamples"), py::arg("seed"), py::arg("method"));
 }
 
 }  // namespace velmora::python

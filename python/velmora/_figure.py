@@ -43,17 +43,22 @@ class Figure:
         return f"Figure(format={self.format!r}, {len(self.data)} bytes)"
 
 
+def _sides_of(size):
+    # One side, or (width, height); None for the format's default.
+    if size is None:
+        return None, None
+    if isinstance(size, (tuple, list)):
+        width, height = (int(side) for side in size)
+        return width, height
+    return int(size), int(size)
+
+
 def _figure(expr, calc, models, labels, train_labels, test_labels, format, kind, size, ci, title, expr_title,
             calc_title, separator, nan) -> Figure:
     # One model without sets is a table of two columns: the plain figure, as velmora-stats draws it.
     if labels is None and len(models) == 1:
         (calc_title, calc), models = models[0], []
-    width = height = None
-    if size is not None:
-        if isinstance(size, (tuple, list)):
-            width, height = (int(side) for side in size)
-        else:
-            width = height = int(size)
+    width, height = _sides_of(size)
     values = _velmora.figure(expr, calc, models, labels, _labels_of(train_labels), _labels_of(test_labels), format,
                              kind, width, height, None if ci is None else float(ci), title or "", expr_title,
                              calc_title, separator, nan)

@@ -7,7 +7,7 @@ from typing import Any, Dict, Optional, Tuple
 
 from . import _velmora
 from ._catalogue import _CRITERIA, _REPORT_VALUES
-from ._figure import Figure, _figure, _label_texts
+from ._figure import Figure, _label_texts, _sides_of
 from ._frame import _long_frame
 from ._intervals import _comparison_of
 from ._notebook import _number_text, _verdict
@@ -79,11 +79,12 @@ class Evaluation:
         ci as for figure(); title by default the Table's file name, as velmora-stats gives it."""
         if self._figure_source is None:
             raise ValueError("only an evaluation made by evaluate() has the columns to draw")
-        expr, models, labels, train_labels, test_labels, expr_title, separator, file = self._figure_source
+        study, file = self._figure_source
         if title is None and file is not None:
             title = _velmora.figure_title(file)
-        return _figure(expr, None, models, labels, train_labels, test_labels, format, kind, size, ci, title,
-                       expr_title, "calc", separator, "skip")
+        width, height = _sides_of(size)
+        values = study.figure(format, kind, width, height, None if ci is None else float(ci), title or "")
+        return Figure(values["data"], format, values["dropped"])
 
     def __repr__(self) -> str:
         return f"Evaluation({len(self.results)} results: {list(self.results)!r})"
@@ -146,8 +147,8 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
     level = None if ci is None else float(ci)
     expr_column = _column_of(data, expr_name)
     study = _velmora.study(expr_column, pairs, labels, lines, ids, _labels_of(train_labels),
-                           _labels_of(test_labels), str(set) if set is not None else "", separator, level,
-                           int(resamples), int(seed), method)
+                           _labels_of(test_labels), str(set) if set is not None else "", str(expr_name), separator,
+                           level, int(resamples), int(seed), method)
     results: Dict[Tuple[str, Optional[str]], Report] = {}
     comparison: Dict[Optional[str], Dict[str, Any]] = {}
     for index, cell in enumerate(study.cells()):
@@ -163,6 +164,5 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
                                                       file=file, places=places, study=(study, index))
         results[(cell["model"], cell["set"])]._ci = cell["ci"]
     evaluation = Evaluation(results, comparison if level is not None else None)
-    evaluation._figure_source = (expr_column, pairs, labels, train_labels, test_labels, str(expr_name), separator,
-                                 file)
+    evaluation._figure_source = (study, file)
     return evaluation
