@@ -19,6 +19,5 @@ PYBIND11_MODULE(_velmora, module) {
   velmora::python::BindStudy(module);
   velmora::python::BindRead(module);
   velmora::python::BindFigure(module);
-  velmora::python::BindHtml(module);
   velmora::python::BindCatalogue(module);
 }

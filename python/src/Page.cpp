@@ -13,6 +13,7 @@
 #include "HtmlPage.h"
 #include "Intervals.h"
 #include "PageIntervals.h"
+#include "StudyCells.h"
 #include "analysis/Analysis.h"
 #include "numeric/Failure.h"
 #include "report/Report.h"
@@ -48,36 +49,17 @@ std::string NextPrefix() {
   return "velmora" + std::to_string(++count);
 }
 
-// The fragment of `expr` against `calc` (the rule for NaN as report's),
-// headed by `model`, with the figure and, given a level, the intervals.
-std::string ReportHtml(py::handle expr, py::handle calc, py::handle train, const std::string& nan,
-                       std::optional<double> level, std::int64_t resamples, std::uint64_t seed,
-                       const std::string& method, const std::string& model) {
-  std::optional<TBootstrapOptions> options;
-  if (level) options = BootstrapOptionsOf(*level, resamples, seed, method);
-  const TNanRule rule = NanRuleOf(nan);
-  const TPairColumns pairs = PairColumnsOf(expr, calc, rule);
-  std::int64_t train_dropped = 0;
-  std::optional<TColumn> training;
-  if (!train.is_none()) training = FiniteColumnOf(train, "train", rule, &train_dropped);
-  const py::gil_scoped_release released;
-  present::TPageCell cell;
-  cell.model = model;
-  cell.agreement = Analyse(pairs.expr.values, pairs.calc.values, TNumbers::WindowAndExact);
-  const auto training_values = training ? std::optional<std::span<const double>>(training->values) : std::nullopt;
-  cell.report = ExternalValidationReport(pairs.expr.values, pairs.calc.values, training_values);
-  DrawInto(cell, pairs.expr.values, pairs.calc.values);
-  if (options) {
-    present::PlaceIntervals(cell, BootstrapIntervals(pairs.expr.values, pairs.calc.values, training_values, *options));
-  }
-  return present::HtmlFragment(cell, '.', NextPrefix());
-}
-
 }  // namespace
 
-void BindHtml(py::module_& module) {
-  module.def("report_html", &ReportHtml, py::arg("expr"), py::arg("calc"), py::arg("train"), py::arg("nan"),
-             py::arg("level"), py::arg("resamples"), py::arg("seed"), py::arg("method"), py::arg("model"));
+std::string ReportFragment(const TPyStudy& held, std::size_t index, const std::string& model) {
+  const TStudyCell& study_cell = held.study.cells.at(index);
+  present::TPageCell cell = present::PageCellOf(study_cell);
+  cell.model = model;
+  const py::gil_scoped_release released;
+  // A study of pairs analyses every row: its columns are the cell's pairs.
+  DrawInto(cell, held.columns.expr, held.columns.models.front());
+  if (study_cell.intervals) present::PlaceIntervals(cell, *study_cell.intervals);
+  return present::HtmlFragment(cell, '.', NextPrefix());
 }
 
 }  // namespace velmora::python

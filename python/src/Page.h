@@ -5,8 +5,15 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstddef>
+#include <string>
+
+#include "Study.h"
+
 namespace velmora::python {
 
-void BindHtml(pybind11::module_& module);
+// The notebook view of report()'s one cell of `held` (a study of pairs),
+// headed by `model`: the page's fragment with its figure and intervals.
+std::string ReportFragment(const TPyStudy& held, std::size_t index, const std::string& model);
 
 }  // namespace velmora::python

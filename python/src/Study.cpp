@@ -21,6 +21,7 @@
 #include "HtmlPage.h"
 #include "Intervals.h"
 #include "LongRecords.h"
+#include "Page.h"
 #include "PageIntervals.h"
 #include "StudyCells.h"
 #include "numeric/Failure.h"
@@ -194,6 +195,7 @@ void BindStudy(py::module_& module) {
       .def("cells", &Cells)
       .def("html", &Html, py::arg("index"))
       .def("long_rows", &LongRows, py::arg("index"))
+      .def("report_html", &ReportFragment, py::arg("index"), py::arg("model"))
       .def("figure", &Figure, py::arg("format"), py::arg("kind"), py::arg("width"), py::arg("height"), py::arg("level"),
            py::arg("title"))
       .def_readonly("dropped", &TPyStudy::dropped)

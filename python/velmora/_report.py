@@ -29,21 +29,21 @@ class Report:
     dropped: the pairs dropped for a NaN (nan="skip").
 """
 
-    __slots__ = ("_values", "_why", "_criteria", "_agreement", "_places", "_html", "_html_source", "_ci", "_rows",
-                 "_study", "dropped", "model", "set", "role", "skipped", "file")
+    __slots__ = ("_values", "_why", "_criteria", "_agreement", "_places", "_html", "_ci", "_rows",
+                 "_study", "_with_figure", "dropped", "model", "set", "role", "skipped", "file")
 
     def __init__(self, values: Dict[str, Any], agreement: Any = None, *, study: Any = None, dropped: int = 0,
                  model: Optional[str] = None, set: Optional[str] = None, role: Optional[str] = None,
                  skipped: int = 0, file: Optional[str] = None, places: Optional[Dict[str, Any]] = None,
-                 html_source: Any = None):
+                 with_figure: bool = False):
         self._values = {name: value for name, value, _ in values["entries"]}
         # The study this report is a cell of, as (study, index): its long rows and notebook view render it.
         self._study = study
         self._rows: Optional[List[Tuple[Any, ...]]] = None
-        # The notebook view, from the validation page's generator, made when first shown: of the cell, or with
-        # its figure from (expr, calc, train, nan, level, resamples, seed, method) for report().
+        # The notebook view, from the validation page's generator, made when first shown: the cell's, with its
+        # figure for report().
         self._html: Optional[str] = None
-        self._html_source = html_source
+        self._with_figure = with_figure
         # The largest error's line and id in a file, where the rows came from one (evaluate on a Table).
         self._places = places or {}
         self._ci: Optional[Dict[str, Any]] = None  # the resampling's results, with ci
@@ -155,12 +155,9 @@ class Report:
         return _long_frame((self.file, self.model, self.set, *row) for row in self._long_rows())
 
     def _repr_html_(self) -> str:
-        if self._html is None and self._html_source is not None:
-            self._html = _velmora.report_html(*self._html_source, self.model or "calc")
-            self._html_source = None
-        elif self._html is None and self._study is not None:
+        if self._html is None and self._study is not None:
             study, index = self._study
-            self._html = study.html(index)
+            self._html = study.report_html(index, self.model or "calc") if self._with_figure else study.html(index)
         if self._html is not None:
             return self._html
         rows: List[Tuple[str, Any]] = list(self._values.items())
@@ -196,8 +193,7 @@ def report(expr, calc, train=None, *, ci: Optional[float] = None, resamples: int
     study = _velmora.run_pairs(expr, calc, train, nan, ".", True, level, int(resamples), int(seed), method)
     cell = study.cells()[0]
     cell["agreement"]["dropped"] = study.dropped
-    result = Report(cell["report"], cell["agreement"], study=(study, 0), dropped=study.dropped,
-                    html_source=(expr, calc, train, nan, level, int(resamples), int(seed), method))
+    result = Report(cell["report"], cell["agreement"], study=(study, 0), dropped=study.dropped, with_figure=True)
     result._ci = cell["ci"]
     return result
 
