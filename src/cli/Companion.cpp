@@ -137,7 +137,7 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     // A call without --report shows the study without the values its page
     // alone asked for.
     std::optional<TStudy> without_report;
-    if (record.study && !request.report.enabled) without_report = WithoutReport(*record.study);
+    if (record.study && study_request.report && !request.report.enabled) without_report = WithoutReport(*record.study);
     const TStudy* shown = without_report ? &*without_report : record.study ? &*record.study : nullptr;
     if (record.IsStudyTable()) {
       if (shown) {
