@@ -1,3 +1,7 @@
+// The figure's part of the module: a drawing's options, the figure module found
+// beside the extension and rendered without the interpreter's lock, and the
+// file written only once complete.
+
 #include "Figure.h"
 
 #include <dlfcn.h>
@@ -5,23 +9,14 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "Columns.h"
 #include "FigureComposition.h"
 #include "FigureFormat.h"
 #include "FigureLoader.h"
 #include "FigureRender.h"
-#include "analysis/Analysis.h"
 #include "io/ReplaceFile.h"
-#include "numeric/Failure.h"
-#include "report/Report.h"
-#include "study/Study.h"
-#include "text/ResultTexts.h"
 
 namespace py = pybind11;
 
@@ -61,8 +56,6 @@ TRendered RenderReleased(const TFigureInput& input, TFigureFormat format) {
   return RenderBesideExtension(input, format);
 }
 
-namespace {}  // namespace
-
 TFigureDrawing DrawingOf(const std::string& format_text, const std::string& kind_text, std::optional<int> width,
                          std::optional<int> height, std::optional<double> level, const std::string& separator) {
   if (separator.size() != 1) throw py::value_error("the separator is one character, not \"" + separator + "\"");
@@ -91,74 +84,11 @@ TFigureDrawing DrawingOf(const std::string& format_text, const std::string& kind
 
 namespace {
 
-// The figure of a study, as velmora-stats --figure draws a table read with
-// --set or several --calc: a panel per model, a set of points per set; only
-// when every model completed on every set. Gives the rows left out.
-std::int64_t StudyFigure(py::handle expr, const std::vector<std::pair<std::string, py::object>>& models,
-                         py::handle labels, const TLabelLists& lists, TNanRule rule, const std::string& title,
-                         const std::string& expr_title, const TFigureDrawing& drawing, TRendered& rendered) {
-  TStudyColumns columns = StudyColumnsOf(expr, models, labels, "set", rule);
-  columns.expr_name = expr_title;
-  TStudyRequest request;
-  request.labels = lists;
-  request.keep_rows = true;
-  TStudy study;
-  {
-    const py::gil_scoped_release released;
-    study = RunStudy(columns, request);
-  }
-  if (study.problem) throw py::value_error(ErrorBoxText(*study.problem));
-  std::int64_t dropped = 0;
-  for (const TStudyCell& cell : study.cells) {
-    dropped += cell.skipped;
-    if (cell.agreement.n == 0) {
-      throw py::value_error(CellHeading(cell) + ": " + kNoCompleteRows);
-    }
-    if (const auto& failure = cell.agreement.Failure()) {
-      throw py::value_error(CellHeading(cell) + ": " + ErrorBoxText(failure->message));
-    }
-  }
-  TComposedFigure figure;
-  {
-    const py::gil_scoped_release released;
-    figure = ComposeStudyFigure(title, columns, study, drawing);
-  }
-  rendered = RenderReleased(figure.input, drawing.format);
-  return dropped;
-}
-
-py::dict Figure(py::handle expr, py::handle calc, const std::vector<std::pair<std::string, py::object>>& models,
-                py::handle labels, const std::optional<std::vector<std::string>>& train_labels,
-                const std::optional<std::vector<std::string>>& test_labels, const std::string& format_text,
-                const std::string& kind_text, std::optional<int> width, std::optional<int> height,
-                std::optional<double> level, const std::string& title, const std::string& expr_title,
-                const std::string& calc_title, const std::string& separator, const std::string& nan) {
-  const TFigureDrawing drawing = DrawingOf(format_text, kind_text, width, height, level, separator);
-  const TNanRule rule = NanRuleOf(nan);
-  const TLabelLists lists = LabelListsOf(train_labels, test_labels);
-  TRendered rendered;
-  py::dict values;
-  if (!models.empty() || !labels.is_none()) {
-    std::vector<std::pair<std::string, py::object>> columns = models;
-    if (columns.empty()) columns.emplace_back(calc_title, py::reinterpret_borrow<py::object>(calc));
-    values["dropped"] = StudyFigure(expr, columns, labels, lists, rule, title, expr_title, drawing, rendered);
-  } else {
-    const TPairColumns pairs = PairColumnsOf(expr, calc, rule);
-    TFigureInput input;
-    {
-      const py::gil_scoped_release released;
-      // The legend as velmora-stats --figure gives it: the count and the
-      // exact statistics, then the RMSE.
-      const TAgreement agreement = Analyse(pairs.expr.values, pairs.calc.values, TNumbers::WindowAndExact);
-      input = ComposePairsFigure(
-          {title, pairs.expr.values, pairs.calc.values, expr_title, calc_title, agreement.n, agreement.exact}, drawing);
-    }
-    rendered = RenderReleased(input, drawing.format);
-    values["dropped"] = pairs.dropped;
-  }
-  if (rendered.problem) throw py::value_error(ErrorBoxText(*rendered.problem));
-  values["data"] = py::bytes(rendered.bytes);
-  return values;
+// Refuses a figure's options before its columns are read, so that a call
+// with bad options and bad columns names the options.
+void CheckDrawing(const std::string& format_text, const std::string& kind_text, std::optional<int> width,
+                  std::optional<int> height, std::optional<double> level, const std::string& separator) {
+  DrawingOf(format_text, kind_text, width, height, level, separator);
 }
 
 void Save(const std::string& path, const py::bytes& data) {
@@ -178,10 +108,8 @@ void Save(const std::string& path, const py::bytes& data) {
 }  // namespace
 
 void BindFigure(py::module_& module) {
-  module.def("figure", &Figure, py::arg("expr"), py::arg("calc"), py::arg("models"), py::arg("labels"),
-             py::arg("train_labels"), py::arg("test_labels"), py::arg("format"), py::arg("kind"), py::arg("width"),
-             py::arg("height"), py::arg("level"), py::arg("title"), py::arg("expr_title"), py::arg("calc_title"),
-             py::arg("separator"), py::arg("nan"));
+  module.def("check_drawing", &CheckDrawing, py::arg("format"), py::arg("kind"), py::arg("width"), py::arg("height"),
+             py::arg("level"), py::arg("separator"));
   module.def("save", &Save, py::arg("path"), py::arg("data"));
   module.def("figure_module_path", &FigureModulePath);
   module.def("figure_title", &FigureTitle, py::arg("file"));

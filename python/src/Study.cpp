@@ -50,9 +50,11 @@ void Run(TPyStudy& held, const TStudyRequest& request) {
 
 // The pairs (expr[i], calc[i]) as a study of one model without sets; with
 // `report`, its report against `train` and, given a level, the intervals.
+// Given `expr_name`, the figure names its axes `expr_name` and `calc_name`.
 std::shared_ptr<TPyStudy> RunPairs(py::handle expr, py::handle calc, py::handle train, const std::string& nan,
                                    const std::string& separator, bool report, std::optional<double> level,
-                                   std::int64_t resamples, std::uint64_t seed, const std::string& method) {
+                                   std::int64_t resamples, std::uint64_t seed, const std::string& method,
+                                   const std::optional<std::string>& expr_name, const std::string& calc_name) {
   auto held = std::make_shared<TPyStudy>();
   held->separator = SeparatorOf(separator);
   TStudyRequest request;
@@ -67,7 +69,8 @@ std::shared_ptr<TPyStudy> RunPairs(py::handle expr, py::handle calc, py::handle 
     request.training = held->training;
   }
   held->columns.expr.assign(pairs.expr.values.begin(), pairs.expr.values.end());
-  held->columns.model_names = {"calc"};
+  held->columns.expr_name = expr_name;
+  held->columns.model_names = {calc_name};
   held->columns.models.emplace_back(pairs.calc.values.begin(), pairs.calc.values.end());
   request.keep_rows = true;
   Run(*held, request);
@@ -75,19 +78,21 @@ std::shared_ptr<TPyStudy> RunPairs(py::handle expr, py::handle calc, py::handle 
 }
 
 // A study of the columns: `models` as (name, column) pairs, `labels` each
-// row's set label or None; every cell with its agreement and report.
+// row's set label or None; every cell with its agreement and, with
+// `report`, its report.
 std::shared_ptr<TPyStudy> RunColumns(py::handle expr, const std::vector<std::pair<std::string, py::object>>& models,
                                      py::handle labels, std::vector<std::int64_t> lines, std::vector<std::string> ids,
                                      const std::optional<std::vector<std::string>>& train_labels,
                                      const std::optional<std::vector<std::string>>& test_labels,
                                      const std::string& set_name, const std::optional<std::string>& expr_name,
                                      const std::string& separator, std::optional<double> level, std::int64_t resamples,
-                                     std::uint64_t seed, const std::string& method) {
+                                     std::uint64_t seed, const std::string& method, const std::string& nan,
+                                     bool report) {
   auto held = std::make_shared<TPyStudy>();
   held->separator = SeparatorOf(separator);
   TStudyRequest request;
   if (level) request.intervals = BootstrapOptionsOf(*level, resamples, seed, method);
-  held->columns = StudyColumnsOf(expr, models, labels, set_name, TNanRule::Skip);
+  held->columns = StudyColumnsOf(expr, models, labels, set_name, NanRuleOf(nan));
   TStudyColumns& columns = held->columns;
   columns.expr_name = expr_name;  // the figure's axis
   // A table's lines and ids, to place each cell's largest error.
@@ -95,7 +100,7 @@ std::shared_ptr<TPyStudy> RunColumns(py::handle expr, const std::vector<std::pai
   if (!ids.empty() && ids.size() != columns.expr.size()) throw py::value_error("one id per row");
   columns.lines = std::move(lines);
   columns.ids = std::move(ids);
-  request.report = true;
+  request.report = report;
   request.keep_rows = true;
   request.labels = LabelListsOf(train_labels, test_labels);
   Run(*held, request);
@@ -166,7 +171,8 @@ py::dict Figure(const TPyStudy& held, const std::string& format, const std::stri
                 std::optional<int> height, std::optional<double> level, const std::string& title) {
   const TFigureDrawing drawing = DrawingOf(format, kind, width, height, level, std::string(1, held.separator));
   const bool plain = held.columns.models.size() == 1 && !held.columns.set_column;
-  std::int64_t dropped = 0;
+  // The pairs dropped for a NaN before the study, and the rows each cell left out.
+  std::int64_t dropped = held.dropped;
   for (const TStudyCell& cell : held.study.cells) {
     dropped += cell.skipped;
     if (plain) continue;
@@ -202,10 +208,11 @@ void BindStudy(py::module_& module) {
       .def_readonly("train_dropped", &TPyStudy::train_dropped);
   module.def("run_pairs", &RunPairs, py::arg("expr"), py::arg("calc"), py::arg("train"), py::arg("nan"),
              py::arg("separator"), py::arg("report"), py::arg("level"), py::arg("resamples"), py::arg("seed"),
-             py::arg("method"));
+             py::arg("method"), py::arg("expr_name") = py::none(), py::arg("calc_name") = "calc");
   module.def("study", &RunColumns, py::arg("expr"), py::arg("models"), py::arg("labels"), py::arg("lines"),
              py::arg("ids"), py::arg("train_labels"), py::arg("test_labels"), py::arg("set_name"), py::arg("expr_name"),
-             py::arg("separator"), py::arg("level"), py::arg("resamples"), py::arg("seed"), py::arg("method"));
+             py::arg("separator"), py::arg("level"), py::arg("resamples"), py::arg("seed"), py::arg("method"),
+             py::arg("nan") = "skip", py::arg("report") = true);
 }
 
 }  // namespace velmora::python

@@ -122,7 +122,8 @@ def test_nan_skip_drops_the_pairs_and_counts_them():
     assert skipped.agreement.to_dict() == velmora.analyse(*kept).to_dict()
     agreement = velmora.analyse(expr, calc, nan="skip")
     assert agreement.dropped == 2 and agreement.n == 4
-    assert velmora.figure(expr, calc, nan="skip").data == velmora.figure(*kept).data
+    drawn = velmora.figure(expr, calc, nan="skip")
+    assert drawn.data == velmora.figure(*kept).data and drawn.dropped == 2
     # An infinity is no missing value.
     with pytest.raises(ValueError, match=r"calc\[1\] is inf"):
         velmora.analyse([1, 2, 3], [1, math.inf, math.nan], nan="skip")

@@ -59,9 +59,15 @@ def _figure(expr, calc, models, labels, train_labels, test_labels, format, kind,
     if labels is None and len(models) == 1:
         (calc_title, calc), models = models[0], []
     width, height = _sides_of(size)
-    values = _velmora.figure(expr, calc, models, labels, _labels_of(train_labels), _labels_of(test_labels), format,
-                             kind, width, height, None if ci is None else float(ci), title or "", expr_title,
-                             calc_title, separator, nan)
+    level = None if ci is None else float(ci)
+    _velmora.check_drawing(format, kind, width, height, level, separator)
+    # The figure draws the study of the pairs or columns, run once without a report.
+    if not models and labels is None:
+        study = _velmora.run_pairs(expr, calc, None, nan, separator, False, None, 0, 0, "", expr_title, calc_title)
+    else:
+        study = _velmora.study(expr, models or [(calc_title, calc)], labels, [], [], _labels_of(train_labels),
+                               _labels_of(test_labels), "set", expr_title, separator, None, 0, 0, "", nan, False)
+    values = study.figure(format, kind, width, height, level, title or "")
     return Figure(values["data"], format, values["dropped"])
 
 
