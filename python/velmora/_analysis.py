@@ -72,6 +72,10 @@ def analyse(expr, calc, separator: str = ".", *, nan: str = "raise") -> Agreemen
     iic, rm2, rm2_expr_on_calc, rm2_calc_on_expr and delta_rm2 (the exact values velmora-stats --json prints) and
     the window's four texts with `separator` as the decimal mark.
 
+    IIC keeps the window's rule: when the mean sizes of the residuals on both sides of the identity line are below
+    1e-21 it is r itself. The bound is in the data's units, so IIC depends on them: the pairs (5.2, 5.0),
+    (6.1, 6.3), (4.8, 5.1), (6.4, 6.0) give IIC 0.7487, and the same pairs scaled by 1e-25 give 0.8984, their r.
+
     Raises AnalysisError (a ValueError) with the window's message and stage where the window would stop (a column
     of one value, an overflow); ValueError for columns of different lengths, more than one dimension, or NaN or
     infinite values (naming the first bad index; nan="skip" drops the pairs holding NaN).

@@ -96,8 +96,9 @@ class Report:
     @property
     def analytic(self) -> Optional[Dict[str, Any]]:
         """With ci: the analytic intervals at the same level: r_fisher and r2_fisher (Fisher's z), ccc_lin
-        (Lin's), Bland and Altman's bias, sd, loa (bias +- 1.959964 sd) and the intervals bias_ci, loa_lower_ci
-        and loa_upper_ci, Lin's c_b, location_shift and scale_shift; `why` where they are undefined."""
+        (Lin's), Bland and Altman's bias, sd, loa (bias +- 1.959963984540054 sd, the exact normal quantile of
+        0.975) and the intervals bias_ci, loa_lower_ci and loa_upper_ci, Lin's c_b, location_shift and
+        scale_shift; `why` where they are undefined."""
         return None if self._ci is None else dict(self._ci["analytic"])
 
     @property

@@ -130,9 +130,13 @@ constexpr TValue kValues[] = {
     {.name = "iic",
      .html = "IIC",
      .formula = "IIC = r \u00b7 min(MAE\u207a, MAE\u207b) / max(MAE\u207a, MAE\u207b), MAE\u207a the mean |p \u2212 y| "
-                "where p > y, MAE\u207b the mean over the others",
+                "where p > y, MAE\u207b the mean over the others; r itself when both are below 1e-21, a bound in "
+                "the data\u2019s units, so that IIC depends on them: pairs giving IIC 0.7487 give 0.8984 (their r) "
+                "once scaled by 1e-25",
      .agreement_help = "IIC: r times the smaller mean size of the residuals on one side of the identity line (calc "
-                       "above expr, or not) over the larger one; r itself when both are below 1e-21",
+                       "above expr, or not) over the larger one; r itself when both are below 1e-21, a bound in the "
+                       "data's units, so that IIC depends on them (pairs giving 0.7487 give their r, 0.8984, once "
+                       "scaled by 1e-25)",
      .direction = Higher,
      .range = kCorrelation,
      .references = kNone},

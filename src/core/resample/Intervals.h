@@ -85,7 +85,7 @@ struct TAgreementIntervals {
   std::optional<std::string> why;
   std::optional<TBounds> r_fisher, r2_fisher, ccc_lin;
   // Bland and Altman: the differences calc − expr, their mean (bias) and
-  // standard deviation (with n − 1), the limits bias ± 1.959964·sd and the
+  // standard deviation (with n − 1), the limits bias ± z(0.975)·sd and the
   // intervals at the chosen level for the bias and each limit.
   std::optional<double> bias, sd;
   std::optional<TBounds> loa, bias_ci, loa_lower_ci, loa_upper_ci;
