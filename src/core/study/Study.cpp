@@ -1,6 +1,7 @@
 #include "study/Study.h"
 
 #include <algorithm>
+#include <numeric>
 #include <span>
 
 #include "text/TerminalSafe.h"
@@ -8,6 +9,17 @@
 namespace velmora {
 
 namespace {
+
+// Calls `f` with each row of `set`: rows 0 to `rows` − 1 when the set is
+// every row, whose list a study without a set column does not hold.
+template <typename F>
+void EachRow(const TDataSet& set, bool every_row, std::size_t rows, F f) {
+  if (!every_row) {
+    for (const std::int64_t row : set.rows) f(row);
+    return;
+  }
+  for (std::size_t row = 0; row < rows; ++row) f(static_cast<std::int64_t>(row));
+}
 
 // Each set's models on the same rows and resamples, into the first model's
 // cell of the set (cells run by model, then by set).
@@ -19,17 +31,17 @@ void Compare(const TStudyColumns& columns, const std::vector<TDataSet>& sets,
     std::vector<double> expr;
     std::vector<std::vector<double>> calcs(models);
     std::int64_t left_out = 0;
-    for (const std::int64_t row : set.rows) {
+    EachRow(set, !columns.set_column, columns.expr.size(), [&](std::int64_t row) {
       const auto r = static_cast<std::size_t>(row);
       bool complete = !IsMissing(columns.expr[r]);
       for (std::size_t m = 0; m < models && complete; ++m) complete = !IsMissing(columns.models[m][r]);
       if (!complete) {
         ++left_out;
-        continue;
+        return;
       }
       expr.push_back(columns.expr[r]);
       for (std::size_t m = 0; m < models; ++m) calcs[m].push_back(columns.models[m][r]);
-    }
+    });
     std::vector<std::span<const double>> spans(calcs.begin(), calcs.end());
     TBootstrapOptions options = *request.intervals;
     options.report = request.report;
@@ -58,22 +70,26 @@ TCellPairs PairsOf(const std::vector<double>& all_expr, const std::vector<double
       complete = !IsMissing(all_expr[row]) && !IsMissing(model[row]);
     }
     if (complete) {
-      if (keep_rows) cell.rows = set.rows;
+      if (keep_rows) {
+        cell.rows.resize(all_expr.size());
+        std::iota(cell.rows.begin(), cell.rows.end(), std::int64_t{0});
+      }
       return {all_expr, model};
     }
   }
   expr.clear();
   calc.clear();
-  if (keep_rows) cell.rows.reserve(set.rows.size());
-  for (const std::int64_t row : set.rows) {
-    if (IsMissing(all_expr[row]) || IsMissing(model[row])) {
+  if (keep_rows) cell.rows.reserve(every_row ? all_expr.size() : set.rows.size());
+  EachRow(set, every_row, all_expr.size(), [&](std::int64_t row) {
+    const auto r = static_cast<std::size_t>(row);
+    if (IsMissing(all_expr[r]) || IsMissing(model[r])) {
       ++cell.skipped;
-      continue;
+      return;
     }
-    expr.push_back(all_expr[row]);
-    calc.push_back(model[row]);
+    expr.push_back(all_expr[r]);
+    calc.push_back(model[r]);
     if (keep_rows) cell.rows.push_back(row);
-  }
+  });
   return {expr, calc};
 }
 
@@ -81,7 +97,7 @@ TCellPairs PairsOf(const std::vector<double>& all_expr, const std::vector<double
 
 TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
   TStudy study;
-  const auto rows = static_cast<std::int64_t>(columns.expr.size());
+  const std::size_t rows = columns.expr.size();
   std::vector<TDataSet> sets;
   if (columns.set_column) {
     TSetSplit split = SplitIntoSets(columns.set_labels, columns.label_of_row, request.labels, *columns.set_column);
@@ -91,10 +107,9 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
     }
     sets = std::move(split.sets);
   } else {
-    TDataSet all{"", TSetRole::Test, {}};
-    all.rows.reserve(static_cast<std::size_t>(rows));
-    for (std::int64_t row = 0; row < rows; ++row) all.rows.push_back(row);
-    sets.push_back(std::move(all));
+    // Every row, unlisted: a plain run of complete columns analyses them in
+    // place and writes no list of a million row numbers.
+    sets.push_back({"", TSetRole::Test, {}});
   }
   // The training set's observed values, for the test sets' reports: the
   // training rows', else those read apart from the table.
@@ -111,7 +126,7 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
   // The pairs of one cell at a time, in buffers that every cell reuses.
   std::vector<double> expr, calc;
   std::size_t largest = 0;
-  for (const TDataSet& set : sets) largest = std::max(largest, set.rows.size());
+  for (const TDataSet& set : sets) largest = std::max(largest, columns.set_column ? set.rows.size() : rows);
   expr.reserve(largest);
   calc.reserve(largest);
   for (std::size_t m = 0; m < columns.models.size(); ++m) {
