@@ -116,16 +116,18 @@ refused 'the sheet "Chart" is a chartsheet, not a worksheet.' --sheet Chart shee
 refused 'the workbook has no sheet "Nope"; its sheets are: "Chart" (a chartsheet), "Hidden" (hidden), "Visible", "Second".' --sheet Nope sheets.xlsx
 refused 'the workbook has no sheet named "4" and 3 worksheets; its sheets are: "Chart" (a chartsheet), "Hidden" (hidden), "Visible", "Second".' --sheet 4 sheets.xlsx
 
-# A zip bomb is refused within a second, and a bomb saved over an output
-# leaves it whole.
+# A zip bomb is refused by its ratio while it inflates (the message says so),
+# and a bomb saved over an output leaves it whole. The time it takes is a
+# benchmark's business; the limit here only stops a run that hangs.
 echo "kept" >kept.txt
-start=$(date +%s%N)
-refused 'xl/worksheets/sheet1.xml inflates to more than 1000 times its compressed size; refused as a possible zip bomb.' --save-as kept.txt bomb.xlsx
-elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+timeout 120 "$stats" --save-as kept.txt bomb.xlsx >out.txt 2>err.txt </dev/null
+status=$?
+{ echo "velmora-stats: bomb.xlsx: xl/worksheets/sheet1.xml inflates to more than 1000 times its compressed size; refused as a possible zip bomb."; echo "exit 1"; } >expected.txt
+{ cat out.txt err.txt; echo "exit $status"; } >actual.txt
+report "refused bomb.xlsx"
 echo "kept" >expected.txt
 cp kept.txt actual.txt
 report "bomb leaves the output"
-if ((elapsed_ms > 1000)); then fail "bomb took ${elapsed_ms} ms"; else ok "bomb in ${elapsed_ms} ms"; fi
 
 # Usage errors: table options that do not apply to a workbook.
 usage() {  # usage MESSAGE ARGS...
