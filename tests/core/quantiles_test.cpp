@@ -2,9 +2,9 @@
 // code: Student's t in 50 digits by quantiles_expected.py beside this file,
 // the normal quantile z(0.975) to 40 digits.
 
-#include <gtest/gtest.h>
-
 #include "resample/Quantiles.h"
+
+#include <gtest/gtest.h>
 
 namespace velmora {
 namespace {
