@@ -36,8 +36,10 @@ char SeparatorOf(const std::string& text) {
   return text[0];
 }
 
-// The reason a report value has none, as a sentence.
-std::string Reason(TUndefined why) {
+// The reason a report value has none, as a sentence: on a study's training
+// set, the values measured against it are the test sets' (the page's words).
+std::string Reason(TUndefined why, bool training_set) {
+  if (why == TUndefined::NoTraining && training_set) return "a value of the test sets, measured against this set";
   if (why == TUndefined::NoTraining) return "it needs the training set's observed values, and none were given";
   return UndefinedText(why);
 }
@@ -94,7 +96,7 @@ py::dict AgreementDict(const TAgreement& a, char separator) {
   return values;
 }
 
-py::dict ReportDict(const TReport& report) {
+py::dict ReportDict(const TReport& report, bool training_set) {
   py::list entries;
   for (const TReportEntry& entry : ReportEntries(report)) {
     py::object value = py::none();
@@ -102,7 +104,7 @@ py::dict ReportDict(const TReport& report) {
     if (const auto* number = std::get_if<double>(&entry.value)) value = py::float_(*number);
     if (const auto* word = std::get_if<const char*>(&entry.value)) value = py::str(*word);
     py::object why = py::none();
-    if (value.is_none()) why = py::str(Reason(entry.why));
+    if (value.is_none()) why = py::str(Reason(entry.why, training_set));
     entries.append(py::make_tuple(entry.name, value, why));
   }
   const TCriteria& c = report.criteria;

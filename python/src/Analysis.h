@@ -15,8 +15,9 @@ namespace velmora::python {
 pybind11::dict AgreementDict(const TAgreement& agreement, char separator);
 
 // The report's entries in the outputs' order as (name, value, reason) with
-// the reason's sentence where a value is undefined, and its criteria.
-pybind11::dict ReportDict(const TReport& report);
+// the reason's sentence where a value is undefined, and its criteria;
+// `training_set` for the report of a study's training set.
+pybind11::dict ReportDict(const TReport& report, bool training_set);
 
 void BindValues(pybind11::module_& module);
 

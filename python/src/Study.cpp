@@ -121,7 +121,8 @@ py::list Cells(const TPyStudy& held) {
         cell.role ? py::object(py::str(*cell.role == TSetRole::Training ? "training" : "test")) : py::none();
     values["skipped"] = cell.skipped;
     values["agreement"] = AgreementDict(cell.agreement, mark);
-    values["report"] = cell.report ? py::object(ReportDict(*cell.report)) : py::none();
+    const bool training = cell.role == TSetRole::Training;
+    values["report"] = cell.report ? py::object(ReportDict(*cell.report, training)) : py::none();
     values["max_abs_error_line"] = cell.max_error_line;
     values["max_abs_error_id"] = cell.max_error_id;
     values["ci"] = py::none();
