@@ -5,7 +5,7 @@ from __future__ import annotations
 import inspect as _inspect
 from typing import Any, Dict, List
 
-from . import _velmora
+from . import _checks, _velmora
 from ._catalogue import _AGREEMENT_VALUES, _listing
 from ._errors import AnalysisError
 from ._notebook import _html_table
@@ -78,8 +78,10 @@ def analyse(expr, calc, separator: str = ".", *, nan: str = "raise") -> Agreemen
 
     Raises AnalysisError (a ValueError) with the window's message and stage where the window would stop (a column
     of one value, an overflow); ValueError for columns of different lengths, more than one dimension, or NaN or
-    infinite values (naming the first bad index; nan="skip" drops the pairs holding NaN).
+    infinite values (naming the first bad index; nan="skip" drops the pairs holding NaN), and for an argument of
+    the wrong type or out of range (naming it).
     """
+    separator, nan = _checks.separator(separator), _checks.choice(nan, "nan")
     study = _velmora.run_pairs(expr, calc, None, nan, separator, False, None, 10000, 1, "bca")
     values = study.cells()[0]["agreement"]
     values["dropped"] = study.dropped

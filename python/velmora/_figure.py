@@ -5,7 +5,7 @@ from __future__ import annotations
 import math as _math
 from typing import List, Mapping, Optional
 
-from . import _velmora
+from . import _checks, _velmora
 from ._read import _labels_of
 
 
@@ -94,6 +94,8 @@ def figure(expr, calc, *, format: str = "svg", kind: str = "parity", size=None, 
     to columns, as several --calc: one panel per model, in a grid, `title` above them. With sets or a mapping,
     every model must have pairs on every set; ValueError names the one that has none or fails.
     """
+    format, kind, size, ci, title, separator, nan = _checks.drawing(format, kind, size, ci, title, separator, nan)
+    expr_title, calc_title = _checks.text(expr_title, "expr_title"), _checks.text(calc_title, "calc_title")
     if isinstance(calc, Mapping):
         models = [(str(name), column) for name, column in calc.items()]
         if not models:

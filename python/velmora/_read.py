@@ -4,7 +4,7 @@ from __future__ import annotations
 
 from typing import Any, Dict, List, Optional
 
-from . import _velmora
+from . import _checks, _velmora
 from ._errors import ReadError
 
 
@@ -73,16 +73,10 @@ class Table:
         return f"Table({self.path!r}, rows={len(self)}, columns={self.names!r})"
 
 
-def _text_or_none(value) -> Optional[str]:
-    return None if value is None else str(value)
-
-
-def _labels_of(value) -> Optional[List[str]]:
-    if value is None:
-        return None
+def _labels_of(value, name: str = "labels") -> Optional[List[str]]:
     if isinstance(value, str):
         return [label for label in value.split(",") if label.strip()]
-    return [str(label) for label in value]
+    return _checks.texts(value, name)
 
 
 def read(path, *, expr=None, calc=None, set=None, id=None, format=None, sheet=None, delimiter=None,
@@ -98,25 +92,34 @@ def read(path, *, expr=None, calc=None, set=None, id=None, format=None, sheet=No
     words or a comma-separated text) as the options of the same names; train_labels and test_labels: the set
     labels of each role, kept for evaluate.
 
-    Raises ReadError (a ValueError) with velmora-stats's message.
+    Raises ReadError (a ValueError) with velmora-stats's message; ValueError for an argument of the wrong type
+    (naming it).
     """
-    path = str(path)
+    path = _checks.path(path)
+    expr, set, id = _checks.column(expr, "expr"), _checks.column(set, "set"), _checks.column(id, "id")
+    if format is not None:
+        format = _checks.choice(format, "format", "read format")
+    sheet = _checks.column(sheet, "sheet", "a sheet")
+    delimiter = _checks.text(delimiter, "delimiter")
+    decimal_comma, header = _checks.flag(decimal_comma, "decimal_comma"), _checks.flag(header, "header")
+    train_labels, test_labels = _labels_of(train_labels, "train_labels"), _labels_of(test_labels, "test_labels")
     if isinstance(calc, (list, tuple)):
-        calc_list = [str(c) for c in calc]
+        calc_list = [_checks.column(c, "calc") for c in calc]
         study = True
     elif calc is None:
         calc_list = []
         study = set is not None
     else:
-        calc_list = [str(calc)]
-        study = set is not None or any(c in str(calc) for c in ",*?[")
+        calc = _checks.column(calc, "calc")
+        calc_list = [calc]
+        study = set is not None or any(c in calc for c in ",*?[")
     if study and not calc_list:
         raise ValueError("a table with a set column needs calc: the model columns")
     if isinstance(missing, str):
         missing = missing.split(",")
-    values = _velmora.read(path, _text_or_none(format), _text_or_none(expr), calc_list, study, _text_or_none(set),
-                           _text_or_none(id), _text_or_none(sheet), delimiter, bool(decimal_comma), bool(header),
-                           None if missing is None else [str(m) for m in missing], True)
+    missing = _checks.texts(missing, "missing")
+    values = _velmora.read(path, format, expr, calc_list, study, set, id, sheet, delimiter, decimal_comma, header,
+                           missing, True)
     if values["problem"] is not None:
         raise ReadError(path, values["problem"])
-    return Table(path, values, _labels_of(train_labels), _labels_of(test_labels))
+    return Table(path, values, train_labels, test_labels)

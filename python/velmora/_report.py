@@ -5,7 +5,7 @@ from __future__ import annotations
 import inspect as _inspect
 from typing import Any, Dict, List, Optional, Tuple
 
-from . import _velmora
+from . import _checks, _velmora
 from ._analysis import Agreement, _value_property
 from ._catalogue import _AGREEMENT_VALUES, _CRITERIA, _REPORT_VALUES, _listing
 from ._errors import AnalysisError
@@ -121,6 +121,7 @@ class Report:
 
     def why(self, name: str) -> Optional[str]:
         """Why the value `name` is undefined (a sentence), or None when it is defined."""
+        _checks.text(name, "name")
         if name in self._places and self._places[name] is None:
             return self._why.get("max_abs_error")
         if name in self._places:
@@ -188,10 +189,12 @@ def report(expr, calc, train=None, *, ci: Optional[float] = None, resamples: int
     the exact ones; bounds and shares are estimates.
 
     ValueError for columns of different lengths, more than one dimension, NaN or infinite values (naming the first
-    bad index; nan="skip" drops the pairs holding NaN, and NaN of train).
+    bad index; nan="skip" drops the pairs holding NaN, and NaN of train), and for an argument of the wrong type or
+    out of range (naming it; resamples, seed and method are checked also without ci).
     """
-    level = None if ci is None else float(ci)
-    study = _velmora.run_pairs(expr, calc, train, nan, ".", True, level, int(resamples), int(seed), method)
+    level, resamples, seed, method = _checks.intervals(ci, resamples, seed, method)
+    study = _velmora.run_pairs(expr, calc, train, _checks.choice(nan, "nan"), ".", True, level, resamples, seed,
+                               method)
     cell = study.cells()[0]
     cell["agreement"]["dropped"] = study.dropped
     result = Report(cell["report"], cell["agreement"], study=(study, 0), dropped=study.dropped, with_figure=True)

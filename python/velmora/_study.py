@@ -3,9 +3,9 @@
 from __future__ import annotations
 
 import html as _html
-from typing import Any, Dict, Optional, Tuple
+from typing import Any, Dict, List, Mapping, Optional, Tuple
 
-from . import _velmora
+from . import _checks, _velmora
 from ._catalogue import _CRITERIA, _REPORT_VALUES
 from ._figure import Figure, _label_texts, _sides_of
 from ._frame import _long_frame
@@ -35,7 +35,16 @@ class Evaluation:
         self._figure_source: Optional[Tuple[Any, ...]] = None
 
     def __getitem__(self, key) -> Report:
-        return self.results[key]
+        """The Report of (model, set): the set's label as the table gives it, compared without blanks at either end
+        and with A-Z as a-z (the training set's key is "training"); KeyError lists the keys."""
+        if isinstance(key, tuple) and len(key) == 2 and isinstance(key[1], str):
+            folded = (key[0], _velmora.fold_label(key[1]))
+            if folded in self.results:
+                return self.results[folded]
+        elif isinstance(key, tuple) and key in self.results:
+            return self.results[key]
+        keys = ", ".join(repr(known) for known in self.results)
+        raise KeyError(f"the evaluation has no result {key!r}; its keys are {keys}")
 
     def __len__(self) -> int:
         return len(self.results)
@@ -77,17 +86,57 @@ class Evaluation:
                title: Optional[str] = None) -> Figure:
         """The figure of every model on every set, as velmora-stats --figure draws the table: format, kind, size and
         ci as for figure(); title by default the Table's file name, as velmora-stats gives it."""
+        format, kind, size, level, title, _, _ = _checks.drawing(format, kind, size, ci, title)
         if self._figure_source is None:
             raise ValueError("only an evaluation made by evaluate() has the columns to draw")
         study, file = self._figure_source
         if title is None and file is not None:
             title = _velmora.figure_title(file)
         width, height = _sides_of(size)
-        values = study.figure(format, kind, width, height, None if ci is None else float(ci), title or "")
+        values = study.figure(format, kind, width, height, level, title or "")
         return Figure(values["data"], format, values["dropped"])
 
     def __repr__(self) -> str:
         return f"Evaluation({len(self.results)} results: {list(self.results)!r})"
+
+
+def _headers_of(data) -> List[Any]:
+    # The column keys of the data, in its order: a Table's value columns and its set column.
+    if isinstance(data, Table):
+        return data.names + ([data.set_column] if data.sets is not None else [])
+    keys = data.columns if hasattr(data, "columns") else data.keys()
+    return list(keys)
+
+
+def _models_of(data, calc, excluded_keys) -> List[Tuple[str, Any]]:
+    """The (name, key) of each model `calc` names, resolved by the core as read() resolves calc: a key of the data,
+    a number from 1, a comma-separated list or a pattern (matching in the data's order, never expr or set)."""
+    asked_values = [calc] if isinstance(calc, str) or not hasattr(calc, "__iter__") else list(calc)
+    if not asked_values:
+        raise ValueError("calc names no model")
+    keys = _headers_of(data)
+    headers = [str(key) for key in keys]
+    asked = []
+    for value in asked_values:
+        # A key of the data is that column, whatever the rules would make of its text.
+        position = next((i for i, key in enumerate(keys) if _same_key(key, value)), None)
+        asked.append(str(position + 1) if position is not None else str(value))
+    excluded = [i for i, key in enumerate(keys) if any(_same_key(key, name) for name in excluded_keys)]
+    resolved = _velmora.resolve_models(headers, asked, excluded)
+    if resolved["problem"] is not None:
+        problem = resolved["problem"]
+        raise (KeyError if " names no column " in problem else ValueError)(problem)
+    return [(headers[i], keys[i]) for i in resolved["columns"]]
+
+
+def _same_key(key, value) -> bool:
+    # Equal keys of one kind: the text "1" is not the number 1.
+    if isinstance(key, str) != isinstance(value, str):
+        return False
+    try:
+        return bool(key == value)
+    except (TypeError, ValueError):
+        return False
 
 
 def _column_of(data, name):
@@ -108,16 +157,24 @@ def _column_of(data, name):
 def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None, resamples: int = 10000,
              seed: int = 1, method: str = "bca", train_labels=None, test_labels=None,
              separator: str = ".") -> Evaluation:
-    """Every model of `calc` (a column name or a list of them) against the observed column `expr`, on each set of
-    the `set` column, as velmora-stats --report reads a study table: `data` is a Table, a pandas DataFrame or a
-    dict of columns. NaN marks a missing value; each model skips its own rows without a value. Set labels take
+    """Every model of `calc` against the observed column `expr`, on each set of the `set` column, as velmora-stats
+    --report reads a study table: `data` is a Table, a pandas DataFrame or a dict of columns. calc names the models
+    as read() and --calc do: a key of the data, a number from 1, a comma-separated list or a pattern such as
+    "pred_*" (matching in the data's order, never expr or set), or a list of them; KeyError lists the columns
+    where one matches nothing. NaN marks a missing value; each model skips its own rows without a value. Set labels take
     their role from train_labels and test_labels (lists, or comma-separated texts; by default those of
     velmora-stats, or of the Table). A Table's expr and calc are its defaults.
 
     With ci (a level such as 0.95; resamples, seed and method as for report): each cell's intervals, criteria
     shares and analytic values, and with several models their comparison on the same resamples, per set on the
-    rows where expr and every model have a value (Evaluation.comparison).
+    rows where expr and every model have a value (Evaluation.comparison). ValueError for an argument of the wrong
+    type or out of range (naming it). evaluation[model, set] takes the set's label as the table gives it.
     """
+    if not isinstance(data, (Table, Mapping)) and not hasattr(data, "columns"):
+        raise ValueError(f"data is a Table, a pandas DataFrame or a dict of columns, not {type(data).__name__}")
+    level, resamples, seed, method = _checks.intervals(ci, resamples, seed, method)
+    separator = _checks.separator(separator)
+    train_labels, test_labels = _labels_of(train_labels, "train_labels"), _labels_of(test_labels, "test_labels")
     if isinstance(data, Table):
         expr_name = expr if expr is not None else (data.expr_name or "expr")
         if calc is None:
@@ -132,10 +189,8 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
         if expr is None or calc is None:
             raise ValueError("evaluate needs expr and calc: the names of the observed and the model columns")
         expr_name = expr
-    models = [calc] if isinstance(calc, str) else list(calc)
-    if not models:
-        raise ValueError("calc names no model")
-    pairs = [(str(name), _column_of(data, name)) for name in models]
+    excluded = [expr_name] + ([set] if set is not None else [])
+    pairs = [(name, _column_of(data, key)) for name, key in _models_of(data, calc, excluded)]
     labels = None
     if set is not None:
         labels = _label_texts(_column_of(data, set))
@@ -144,11 +199,10 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
         file = data.path
         lines = data.lines.tolist() if len(data.lines) == len(data) else []
         ids = data.ids or []
-    level = None if ci is None else float(ci)
     expr_column = _column_of(data, expr_name)
-    study = _velmora.study(expr_column, pairs, labels, lines, ids, _labels_of(train_labels),
-                           _labels_of(test_labels), str(set) if set is not None else "", str(expr_name), separator,
-                           level, int(resamples), int(seed), method)
+    study = _velmora.study(expr_column, pairs, labels, lines, ids, train_labels, test_labels,
+                           str(set) if set is not None else "", str(expr_name), separator, level, resamples, seed,
+                           method)
     results: Dict[Tuple[str, Optional[str]], Report] = {}
     comparison: Dict[Optional[str], Dict[str, Any]] = {}
     for index, cell in enumerate(study.cells()):

@@ -1,0 +1,40 @@
+// A set label folded as the core compares labels, and the model columns a
+// calc argument names (names, comma-separated lists, patterns, numbers from
+// 1), resolved by the core as read() and velmora-stats resolve them.
+
+#include "Names.h"
+
+#include <pybind11/stl.h>
+
+#include <string>
+#include <vector>
+
+#include "sets/Labels.h"
+#include "sets/Models.h"
+
+namespace py = pybind11;
+
+namespace velmora::python {
+
+namespace {
+
+// The 0-based positions of the models `asked` names among `headers`, never
+// one of `excluded`; or the core's problem ("--calc x names no column ...").
+py::dict ResolveModelColumns(const std::vector<std::string>& headers, const std::vector<std::string>& asked,
+                             const std::vector<std::size_t>& excluded) {
+  const TModelColumns models = ResolveModels(headers, asked, excluded);
+  py::dict values;
+  values["columns"] = models.columns;
+  values["problem"] = models.problem ? py::object(py::str(*models.problem)) : py::none();
+  return values;
+}
+
+}  // namespace
+
+void BindNames(py::module_& module) {
+  module.def(
+      "fold_label", [](const std::string& label) { return FoldLabel(label); }, py::arg("label"));
+  module.def("resolve_models", &ResolveModelColumns, py::arg("headers"), py::arg("asked"), py::arg("excluded"));
+}
+
+}  // namespace velmora::python
