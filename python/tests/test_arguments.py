@@ -43,7 +43,7 @@ def _read(**options):
 # (call, argument, bad value, the argument's name as the message gives it)
 BAD_ARGUMENTS = [
     (_report, "ci", "high", "ci"), (_report, "ci", True, "ci"), (_report, "ci", 1.5, "ci"),
-    (_report, "ci", float("nan"), "ci"), (_report, "ci", [0.95], "ci"),
+    (_report, "ci", float("nan"), "ci"), (_report, "ci", [0.95], "ci"), (_report, "ci", 10**400, "ci"),
     (_report, "resamples", 10, "resamples"), (_report, "resamples", 1.5, "resamples"),
     (_report, "resamples", "many", "resamples"), (_report, "resamples", 10**7, "resamples"),
     (_report, "seed", -1, "seed"), (_report, "seed", 2**64, "seed"), (_report, "seed", 0.5, "seed"),

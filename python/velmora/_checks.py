@@ -56,7 +56,7 @@ def level(value, name: str = "ci") -> Optional[float]:
     """A level strictly between 0 and 1, or None."""
     if value is None:
         return None
-    if isinstance(value, bool) or not isinstance(value, _numbers.Real) or not 0 < float(value) < 1:
+    if isinstance(value, bool) or not isinstance(value, _numbers.Real) or not 0 < value < 1:
         raise ValueError(f"{name} is a level between 0 and 1, such as 0.95, not {_shown(value)}")
     return float(value)
 
