@@ -143,6 +143,10 @@ struct TFigureStyle {
   double point_alpha = 0.55;
   double set_alpha = 0.8;  // of the sets' colours, which must stay apart
   TRgb least_squares{0.80, 0.18, 0.14};
+  // The colour of the lines and bands computed from the pairs when they
+  // belong to one set among others drawn: that set's. None: the ink's for
+  // the solid line, the least-squares colour for the dashed ones.
+  std::optional<TRgb> statistics;
 };
 
 // What a panel plots: calc against expr, the residual calc - expr against
@@ -204,7 +208,9 @@ struct TFigurePanelInput {
   std::string title;
   std::string calc_title;  // the vertical axis's name, if not the input's
   std::vector<TFigureSeries> series;
-  // The set the statistics describe; the legend says so when there are sets.
+  // The set the statistics describe, and the series the lines and bands are
+  // computed from: the one of that name, else every series. The legend names
+  // it when there are sets.
   std::string statistics_of;
   std::vector<std::string> legend;
   std::optional<double> rmse;
@@ -213,6 +219,10 @@ struct TFigurePanelInput {
   std::vector<std::pair<double, double>> bands;
   double band_level = 0;
 };
+
+// The series a panel's lines and bands are computed from: the one named by
+// its statistics_of, else all of them.
+std::span<const TFigureSeries> StatisticsSeries(const TFigurePanelInput& panel);
 
 struct TFigureInput {
   std::span<const double> expr, calc;

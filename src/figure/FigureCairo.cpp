@@ -221,14 +221,24 @@ void DrawPoints(cairo_t* cr, const TFigure& figure) {
   cairo_restore(cr);
 }
 
+// The colours of the dashed lines and of the solid one; a set's colour for
+// the lines computed from its pairs.
+TRgb DashedColour(const TFigure& figure) { return figure.style.statistics.value_or(figure.style.least_squares); }
+
+TRgb SolidColour(const TFigure& figure) {
+  // The mean difference of a Bland-Altman plot is the one solid line of the pairs.
+  if (figure.kind == TFigureKind::BlandAltman && figure.style.statistics) return *figure.style.statistics;
+  return figure.style.ink;
+}
+
 void StyleLeastSquares(cairo_t* cr, const TFigure& figure) {
-  SetColour(cr, figure.style.least_squares);
+  SetColour(cr, DashedColour(figure));
   cairo_set_line_width(cr, figure.line_width);
   cairo_set_dash(cr, figure.dash.data(), static_cast<int>(figure.dash.size()), 0);
 }
 
 void StyleIdentity(cairo_t* cr, const TFigure& figure) {
-  SetColour(cr, figure.style.ink);
+  SetColour(cr, SolidColour(figure));
   cairo_set_line_width(cr, figure.line_width);
   cairo_set_dash(cr, nullptr, 0, 0);
 }
@@ -240,7 +250,7 @@ constexpr double kBandAlpha = 0.15;
 void DrawBands(cairo_t* cr, const TFigure& figure) {
   for (std::size_t i = 0; i < figure.bands.size(); ++i) {
     const TBox& band = figure.bands[i];
-    SetColour(cr, i == 0 ? figure.style.ink : figure.style.least_squares, kBandAlpha);
+    SetColour(cr, i == 0 ? SolidColour(figure) : DashedColour(figure), kBandAlpha);
     cairo_rectangle(cr, band.left, band.top, band.width, band.height);
     cairo_fill(cr);
   }
@@ -317,7 +327,7 @@ void DrawLegend(cairo_t* cr, PangoContext* context, const TFigure& figure) {
     if (k >= 2) {
       // The bands' key: a patch of the limits' band.
       const double half = 0.35 * legend.line_height;
-      SetColour(cr, figure.style.least_squares, kBandAlpha);
+      SetColour(cr, DashedColour(figure), kBandAlpha);
       cairo_rectangle(cr, legend.text_left, y - half, legend.sample_length, 2 * half);
       cairo_fill(cr);
     } else {

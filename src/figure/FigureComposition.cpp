@@ -1,6 +1,6 @@
 // The composition of a figure's input: which pairs each panel and set
-// draws, what its legend says, how large the figure is and where a
-// Bland-Altman plot's bands lie.
+// draws, which set its legend and lines describe, how large the figure is
+// and where a Bland-Altman plot's bands lie.
 
 #include "FigureComposition.h"
 
@@ -8,6 +8,7 @@
 
 #include "report/Report.h"
 #include "resample/Intervals.h"
+#include "text/TerminalSafe.h"
 
 namespace velmora {
 
@@ -45,6 +46,23 @@ TComposedFigure AloneFigure(std::string title, const std::optional<std::string>&
                                      cell.agreement.n, cell.agreement.exact},
                                     drawing);
   return figure;
+}
+
+// Whether a panel's statistics are those of `cell`, the first of its model's
+// cells that is not `last`: the drawing's set, else the first test set,
+// else the last set there is.
+bool ShowsStatistics(const TStudyCell& cell, const TFigureDrawing& drawing, bool last) {
+  if (drawing.statistics_set) return cell.set == drawing.statistics_set;
+  return !cell.role || *cell.role == TSetRole::Test || last;
+}
+
+// The study's set names, each once, in the order of its cells.
+std::vector<std::string> SetNames(const TStudy& study) {
+  std::vector<std::string> names;
+  for (const TStudyCell& cell : study.cells) {
+    if (cell.set && std::find(names.begin(), names.end(), *cell.set) == names.end()) names.push_back(*cell.set);
+  }
+  return names;
 }
 
 // Applies the drawing's kind, size and bands to a composed input.
@@ -104,9 +122,7 @@ TComposedFigure ComposeStudyFigure(const std::string& title, const TStudyColumns
     }
     TFigurePanelInput& panel = input.panels.back();
     panel.series.push_back({cell.set.value_or(""), expr, calc});
-    // The statistics of the first test set, else of the only set there is.
-    const bool test = !cell.role || *cell.role == TSetRole::Test;
-    if (panel.legend.empty() && (test || (i + 1) % per_model == 0)) {
+    if (panel.legend.empty() && ShowsStatistics(cell, drawing, (i + 1) % per_model == 0)) {
       panel.statistics_of = cell.set.value_or("");
       panel.legend = StatisticsLegend(cell.set ? std::nullopt : std::optional<std::int64_t>(cell.agreement.n),
                                       cell.agreement.exact, drawing.separator);
@@ -125,6 +141,29 @@ TComposedFigure ComposeCellFigure(const std::string& title, const TStudyColumns&
   const TStudyCell& cell = study.cells[index];
   return AloneFigure(title + ": " + cell.model + (cell.set ? " / " + *cell.set : ""), cell.model, columns, study, index,
                      drawing);
+}
+
+std::optional<std::string> FigureSetNamed(const TStudy& study, std::string_view label, const TLabelLists& lists) {
+  const std::string folded = FoldLabel(label);
+  const bool training = std::find(lists.training.begin(), lists.training.end(), folded) != lists.training.end();
+  for (const TStudyCell& cell : study.cells) {
+    if (!cell.set) continue;
+    if (*cell.set == folded || (training && cell.role == TSetRole::Training)) return *cell.set;
+  }
+  return std::nullopt;
+}
+
+std::string NoFigureSetText(std::string_view option, std::string_view label, const TStudy& study) {
+  // Names from the file and the command line, quoted safely for a terminal.
+  const std::vector<std::string> names = SetNames(study);
+  const std::string named = std::string(option) + " '" + TerminalSafe(label) + "' names no set";
+  if (names.empty()) return named + ": the table has no sets";
+  std::string sets;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) sets += i + 1 == names.size() ? " and " : ", ";
+    sets += TerminalSafe(names[i]);
+  }
+  return named + "; the sets are " + sets;
 }
 
 void SizeFigure(TFigureInput& input, TFigureFormat format, const std::optional<TFigureExtent>& size) {
@@ -154,7 +193,7 @@ void BandAgreement(TFigureInput& input, double level) {
   }
   for (TFigurePanelInput& panel : input.panels) {
     std::vector<double> expr, calc;
-    for (const TFigureSeries& series : panel.series) {
+    for (const TFigureSeries& series : StatisticsSeries(panel)) {
       expr.insert(expr.end(), series.expr.begin(), series.expr.end());
       calc.insert(calc.end(), series.calc.begin(), series.calc.end());
     }

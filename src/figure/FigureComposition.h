@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "FigureFormat.h"
 #include "exact/ExactStatistics.h"
 #include "input/StudyColumns.h"
+#include "sets/Labels.h"
 #include "study/Study.h"
 
 namespace velmora {
@@ -30,14 +32,17 @@ inline constexpr int kMinFigureSide = 100;
 inline constexpr int kMaxFigureSide = 10000;
 
 // How a figure is drawn: its decimal separator, its kind, its size (else the
-// format's side for each panel of its grid) and, for a Bland-Altman plot, the
-// level of the bands around its lines.
+// format's side for each panel of its grid), for a Bland-Altman plot the
+// level of the bands around its lines, and for a study with sets the set
+// whose statistics, lines and bands it shows (a name from FigureSetNamed;
+// by default the first test set).
 struct TFigureDrawing {
   char separator = '.';
   TFigureKind kind = TFigureKind::Parity;
   TFigureFormat format = TFigureFormat::Svg;
   std::optional<TFigureExtent> size;
   std::optional<double> band_level;
+  std::optional<std::string> statistics_set;
 };
 
 // One model's pairs drawn alone. Without names the axes read "expr" and
@@ -69,10 +74,11 @@ struct TComposedFigure {
 };
 
 // The figure of a study whose cells kept their rows, under `title`: a panel
-// per model, a set of points per set, the statistics of each model's first
-// test set (of its only set when none is a test set). A study of one model
-// without a set column is drawn as its pairs alone, named by the header
-// when the table has one.
+// per model, a set of points per set, and the statistics, lines and bands
+// of one set's rows: the drawing's set, else each model's first test set
+// (its last set when none is a test set). A study of one model without a
+// set column is drawn as its pairs alone, named by the header when the
+// table has one.
 TComposedFigure ComposeStudyFigure(const std::string& title, const TStudyColumns& columns, const TStudy& study,
                                    const TFigureDrawing& drawing);
 
@@ -81,12 +87,23 @@ TComposedFigure ComposeStudyFigure(const std::string& title, const TStudyColumns
 TComposedFigure ComposeCellFigure(const std::string& title, const TStudyColumns& columns, const TStudy& study,
                                   std::size_t index, const TFigureDrawing& drawing);
 
+// The name of the study's set that `label` names, compared as the set
+// column's labels are (blanks at either end and case do not matter; a label
+// of `lists`' training labels names the training set); none when no set has
+// that name.
+std::optional<std::string> FigureSetNamed(const TStudy& study, std::string_view label, const TLabelLists& lists);
+
+// Why `label`, given as `option`, names no set of the study: "--figure-set
+// 'val' names no set; the sets are training and test".
+std::string NoFigureSetText(std::string_view option, std::string_view label, const TStudy& study);
+
 // Sizes the figure: `size` when given, else the format's side for each panel
 // of its grid.
 void SizeFigure(TFigureInput& input, TFigureFormat format, const std::optional<TFigureExtent>& size);
 
 // Bands the mean difference and the limits of agreement of a Bland-Altman
-// figure with their intervals at `level`, each panel's over all its pairs.
+// figure with their intervals at `level`, each panel's over the pairs of the
+// set its lines belong to (StatisticsSeries).
 void BandAgreement(TFigureInput& input, double level);
 
 // The intervals of the mean difference and of the limits of agreement of the

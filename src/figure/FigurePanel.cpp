@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,19 @@ TAxisTitles AxisTitles(const TFigureInput& input, const TFigurePanelInput& panel
 // the first with the fewest points wins.
 constexpr TCorner kCorners[] = {TCorner::TopLeft, TCorner::BottomRight, TCorner::TopRight, TCorner::BottomLeft};
 
+// The colour of the lines and bands: their set's when other sets' points
+// are drawn beside it, so that the lines show whose they are; else none.
+std::optional<TRgb> StatisticsColour(const TFigurePanelInput& panel, const std::vector<TSeriesStyle>& styles) {
+  const std::span<const TFigureSeries> of = StatisticsSeries(panel);
+  if (of.size() != 1) return std::nullopt;
+  const std::size_t index = static_cast<std::size_t>(&of[0] - panel.series.data());
+  const bool others = std::any_of(panel.series.begin(), panel.series.end(), [&](const TFigureSeries& series) {
+    return &series != &of[0] && std::min(series.expr.size(), series.calc.size()) > 0;
+  });
+  if (!others) return std::nullopt;
+  return styles[index].colour;
+}
+
 }  // namespace
 
 TFigure LayoutPanel(const TFigureInput& input, const TFigurePanelInput& panel, const TBox& cell, const TRanges& ranges,
@@ -89,6 +104,7 @@ TFigure LayoutPanel(const TFigureInput& input, const TFigurePanelInput& panel, c
       legend.series_keys.push_back(DrawnName(series.name) +
                                    " (n = " + std::to_string(std::min(series.expr.size(), series.calc.size())) + ")");
     }
+    figure.style.statistics = StatisticsColour(panel, figure.series);
   }
   TFigureInput texts_of;
   texts_of.legend = panel.legend;
@@ -220,7 +236,7 @@ TFigure LayoutPanel(const TFigureInput& input, const TFigurePanelInput& panel, c
   // The reference lines.
   if (kind == TFigureKind::Parity) {
     figure.identity = {{plot.left, plot.Bottom()}, {plot.Right(), plot.top}};
-    figure.least_squares = LeastSquaresSegment(panel.series, ranges.lo, ranges.hi, map);
+    figure.least_squares = LeastSquaresSegment(panel, ranges.lo, ranges.hi, map);
   } else {
     const std::vector<Ext> levels = ReferenceLevels(kind, panel);
     const auto across = [&](Ext level) { return TSegment{{plot.left, map.Y(level)}, {plot.Right(), map.Y(level)}}; };

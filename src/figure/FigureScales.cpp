@@ -1,6 +1,6 @@
 // Where the figure's pairs and lines lie: the planes of the three kinds,
 // the widened ranges, the spread of the differences and the least-squares
-// fit, in extended precision.
+// fit of the set the lines belong to, in extended precision.
 
 #include "FigureScales.h"
 
@@ -28,8 +28,9 @@ struct TSpread {
 TSpread DifferenceSpread(const TFigurePanelInput& panel) {
   Ext sum = 0;
   std::int64_t n = 0;
+  const std::span<const TFigureSeries> of = StatisticsSeries(panel);
   const auto each = [&](auto&& f) {
-    for (const TFigureSeries& series : panel.series) {
+    for (const TFigureSeries& series : of) {
       for (std::size_t i = 0; i < series.expr.size() && i < series.calc.size(); ++i) {
         const Ext d = static_cast<Ext>(series.calc[i]) - series.expr[i];
         if (std::isfinite(d)) f(d);
@@ -51,7 +52,7 @@ struct TLeastSquares {
   Ext intercept, slope;
 };
 
-std::optional<TLeastSquares> FitLeastSquares(const std::vector<TFigureSeries>& all) {
+std::optional<TLeastSquares> FitLeastSquares(std::span<const TFigureSeries> all) {
   Ext sx = 0, sy = 0;
   std::int64_t count = 0;
   for (const TFigureSeries& s : all) {
@@ -121,9 +122,8 @@ void AddRanges(TFigureKind kind, const TFigurePanelInput& panel, TRange& x, TRan
   }
   if (kind == TFigureKind::Parity) y = x;
 }
-std::optional<TSegment> LeastSquaresSegment(const std::vector<TFigureSeries>& all, Ext lo, Ext hi,
-                                            const TMapping& map) {
-  const std::optional<TLeastSquares> fit = FitLeastSquares(all);
+std::optional<TSegment> LeastSquaresSegment(const TFigurePanelInput& panel, Ext lo, Ext hi, const TMapping& map) {
+  const std::optional<TLeastSquares> fit = FitLeastSquares(StatisticsSeries(panel));
   if (!fit) return std::nullopt;
   const Ext y0 = fit->intercept + fit->slope * lo;
   const Ext y1 = fit->intercept + fit->slope * hi;
@@ -147,3 +147,16 @@ std::size_t PairCount(const TFigurePanelInput& panel) {
 }
 
 }  // namespace velmora::layout
+
+namespace velmora {
+
+std::span<const TFigureSeries> StatisticsSeries(const TFigurePanelInput& panel) {
+  if (!panel.statistics_of.empty()) {
+    const auto named = std::find_if(panel.series.begin(), panel.series.end(),
+                                    [&](const TFigureSeries& series) { return series.name == panel.statistics_of; });
+    if (named != panel.series.end()) return {&*named, 1};
+  }
+  return panel.series;
+}
+
+}  // namespace velmora

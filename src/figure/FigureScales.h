@@ -51,8 +51,8 @@ struct TRange {
 // 1 around zero, when it holds one value).
 void Widen(TRange range, Ext& lo, Ext& hi);
 
-// The heights of a panel's horizontal reference lines: the solid one, then
-// the dashed pair. None in a parity plot.
+// The heights of a panel's horizontal reference lines, from its statistics
+// series: the solid one, then the dashed pair. None in a parity plot.
 std::vector<Ext> ReferenceLevels(TFigureKind kind, const TFigurePanelInput& panel);
 
 // The ranges a panel needs: every point, and its reference lines.
@@ -74,8 +74,9 @@ class TMapping {
   Ext lo_, width_, y_lo_, y_width_;
 };
 
-// The least-squares line over the range, clipped to the plot area.
-std::optional<TSegment> LeastSquaresSegment(const std::vector<TFigureSeries>& all, Ext lo, Ext hi, const TMapping& map);
+// The least-squares line of the panel's statistics series over the range,
+// clipped to the plot area.
+std::optional<TSegment> LeastSquaresSegment(const TFigurePanelInput& panel, Ext lo, Ext hi, const TMapping& map);
 
 // The pairs of a panel's sets.
 std::size_t PairCount(const TFigurePanelInput& panel);

@@ -1,12 +1,15 @@
 // The figure's composition: each model's panel holds that model's own rows of
 // each set, the legend gives the exact values of the right cell, a study of
-// one model without sets is drawn as its pairs alone, and the sizes and
-// bands. The legend's values are worked out in composition_values.py.
+// one model without sets is drawn as its pairs alone, the lines and bands
+// are those of the set the legend names, and the sizes. The legend's values
+// are worked out in composition_values.py, the bands in composition_bands.py.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -191,11 +194,102 @@ TEST(Composition, SizeAndBandsAsDrawn) {
   ASSERT_EQ(input.bands.size(), 3u);
   EXPECT_EQ(input.bands, AgreementBands(expr, calc, 0.95));
   EXPECT_EQ(input.band_level, 0.95);
-  // A study's panel is banded over all its sets' pairs: A's six.
+  // A study's panel is banded over the pairs of the set its legend
+  // describes: A's three test pairs.
   const TStudyColumns columns = Columns(kExpr, {"A", "B"}, {kModelA, kModelB}, kLabels);
   const TComposedFigure figure = ComposeStudyFigure("s", columns, Study(columns), drawing);
   EXPECT_EQ(figure.input.panels.at(0).bands,
-            AgreementBands(std::vector<double>{1, 2, 6, 3, 4, 5}, std::vector<double>{1.5, 2.5, 7, 2, 5, 4}, 0.95));
+            AgreementBands(std::vector<double>{3, 4, 5}, std::vector<double>{2, 5, 4}, 0.95));
+}
+
+// Model A on three sets: training, test and validation.
+const std::vector<double> kThreeExpr = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+const std::vector<double> kThreeCalc = {1.5, 2.5, 2, 5, 4, 7, 8, 7.5, 9.5};
+const std::vector<std::string> kThreeLabels = {"train", "train",      "test",       "test",      "test",
+                                               "cal",   "validation", "Validation", "validation"};
+
+TEST(StudyComposition, TheLinesAndBandsAreTheNamedSetsAlone) {
+  const TStudyColumns columns = Columns(kThreeExpr, {"A"}, {kThreeCalc}, kThreeLabels);
+  const TStudy study = Study(columns);
+  ASSERT_FALSE(study.problem);
+  // Each set's own pairs, R² (composition_values.py) and bands
+  // (composition_bands.py); the default is the first test set.
+  struct TSetCase {
+    std::optional<std::string> chosen;
+    std::string name;
+    std::vector<double> expr, calc;
+    std::string r2;
+    std::vector<std::pair<double, double>> bands;
+  };
+  const TSetCase cases[] = {
+      {std::nullopt,
+       "test",
+       {3, 4, 5},
+       {2, 5, 4},
+       "R\u00B2 = 0.4286",
+       {{-3.2017684866, 2.5351018199}, {-3.7211204371, 7.5807967068}, {-8.2474633734, 3.0544537705}}},
+      {"validation",
+       "validation",
+       {7, 8, 9},
+       {8, 7.5, 9.5},
+       "R\u00B2 = 0.5192",
+       {{-1.5639581835, 2.2306248502}, {-1.9074772095, 5.5680383157}, {-4.9013716491, 2.5741438762}}},
+      {"training",
+       "training",
+       {1, 2, 6},
+       {1.5, 2.5, 7},
+       "R\u00B2 = 0.9997",
+       {{-0.0504421217, 1.3837754550}, {-0.1802801093, 2.6451991767}, {-1.3118658434, 1.5136134426}}},
+  };
+  for (const TSetCase& c : cases) {
+    TFigureDrawing drawing;
+    drawing.kind = TFigureKind::BlandAltman;
+    drawing.band_level = 0.95;
+    drawing.statistics_set = c.chosen;
+    const TComposedFigure figure = ComposeStudyFigure("three.csv", columns, study, drawing);
+    ASSERT_EQ(figure.input.panels.size(), 1u);
+    const TFigurePanelInput& panel = figure.input.panels[0];
+    // Every set's points; the lines of the one the legend names.
+    ASSERT_EQ(panel.series.size(), 3u) << c.name;
+    EXPECT_EQ(panel.statistics_of, c.name);
+    const std::span<const TFigureSeries> lines = StatisticsSeries(panel);
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_EQ(lines[0].name, c.name);
+    EXPECT_EQ(Values(lines[0].expr), c.expr) << c.name;
+    EXPECT_EQ(Values(lines[0].calc), c.calc) << c.name;
+    ASSERT_FALSE(panel.legend.empty()) << c.name;
+    EXPECT_EQ(panel.legend[0], c.r2);
+    ASSERT_EQ(panel.bands.size(), 3u) << c.name;
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(panel.bands[i].first, c.bands[i].first, 1e-9) << c.name << " " << i;
+      EXPECT_NEAR(panel.bands[i].second, c.bands[i].second, 1e-9) << c.name << " " << i;
+    }
+  }
+}
+
+TEST(FigureSetNamed, AsTheSetColumnsLabelsAreCompared) {
+  const TStudyColumns columns = Columns(kThreeExpr, {"A"}, {kThreeCalc}, kThreeLabels);
+  const TStudy study = Study(columns);
+  TLabelLists fit;
+  fit.training = {"fit"};
+  fit.test = {"test", "validation"};
+  struct TCase {
+    std::string label;
+    TLabelLists lists;
+    std::optional<std::string> set;
+  };
+  for (const TCase& c :
+       {TCase{"test", {}, "test"}, TCase{" TEST ", {}, "test"}, TCase{"Val", {}, std::nullopt},
+        TCase{"validation", {}, "validation"}, TCase{"training", {}, "training"}, TCase{"Cal", {}, "training"},
+        TCase{"tr", {}, "training"}, TCase{"ext", {}, std::nullopt}, TCase{"te st", {}, std::nullopt},
+        TCase{"fit", fit, "training"}, TCase{"train", fit, std::nullopt}}) {
+    EXPECT_EQ(FigureSetNamed(study, c.label, c.lists), c.set) << c.label;
+  }
+  EXPECT_EQ(NoFigureSetText("--figure-set", "ext\x1b", study),
+            "--figure-set 'ext\\x1B' names no set; the sets are training, test and validation");
+  const TStudyColumns plain = Columns(kExpr, {"A"}, {kModelA});
+  EXPECT_EQ(NoFigureSetText("statistics_set", "test", Study(plain)),
+            "statistics_set 'test' names no set: the table has no sets");
 }
 
 TEST(AgreementBands, TheBiasThenTheUpperAndLowerLimit) {

@@ -21,7 +21,8 @@ def values(expr, calc):
     return r2, ccc, mse
 
 
-for name, expr, calc in [("A on test", [3, 4, 5], [2, 5, 4]), ("B on test", [3, 4, 5], [3.5, 3, 6])]:
+for name, expr, calc in [("A on test", [3, 4, 5], [2, 5, 4]), ("B on test", [3, 4, 5], [3.5, 3, 6]),
+                         ("A on validation", [7, 8, 9], [8, 7.5, 9.5]), ("A on training", [1, 2, 6], [1.5, 2.5, 7])]:
     r2, ccc, mse = values(expr, calc)
     print(f"{name}: R² = {r2} = {float(r2):.4f}, CCC = {ccc} = {float(ccc):.4f}, "
           f"RMSE = sqrt({mse}) = {math.sqrt(mse):.4f}")

@@ -672,6 +672,83 @@ TEST(LayoutFigure, SetsInColoursAndMarkersOfTheirOwn) {
   EXPECT_EQ(figure.texts[0].text, "study.csv");
 }
 
+// The lines of the set the legend names, worked out from that set's pairs
+// alone; drawn in its colour while the other set's points are drawn too.
+TEST(LayoutFigure, TheLinesAreTheNamedSetsInItsColour) {
+  const TRgb blue{0, 114 / 255.0, 178 / 255.0}, orange{230 / 255.0, 159 / 255.0, 0};
+  const auto laid = [](const std::string& set, TFigureKind kind) {
+    TFigureInput input;
+    input.kind = kind;
+    input.panels = {TwoSets("study.csv")};
+    input.panels[0].statistics_of = set;
+    return LayoutFigure(input, NominalMeasure());
+  };
+  // Parity on [0.75, 6.25]: training's calc = 1 + expr / 2 from 1.375 to
+  // 4.125 across the plot; test's calc = 2 expr − 4, from the bottom at
+  // expr 2.375 to the top at 5.125.
+  const TFigure training = laid("training", TFigureKind::Parity);
+  const TBox& p = training.plot;
+  ASSERT_TRUE(training.least_squares);
+  EXPECT_NEAR(training.least_squares->from.x, p.left, 1e-9);
+  EXPECT_NEAR(training.least_squares->from.y, p.Bottom() - 0.625 / 5.5 * p.height, 1e-9);
+  EXPECT_NEAR(training.least_squares->to.x, p.Right(), 1e-9);
+  EXPECT_NEAR(training.least_squares->to.y, p.Bottom() - 3.375 / 5.5 * p.height, 1e-9);
+  EXPECT_EQ(training.style.statistics, blue);
+  const TFigure test = laid("test", TFigureKind::Parity);
+  ASSERT_TRUE(test.least_squares);
+  EXPECT_NEAR(test.least_squares->from.x, p.left + 1.625 / 5.5 * p.width, 1e-9);
+  EXPECT_NEAR(test.least_squares->from.y, p.Bottom(), 1e-9);
+  EXPECT_NEAR(test.least_squares->to.x, p.left + 4.375 / 5.5 * p.width, 1e-9);
+  EXPECT_NEAR(test.least_squares->to.y, p.top, 1e-9);
+  EXPECT_EQ(test.style.statistics, orange);
+
+  // Test's residuals 0 and 1: deviation sqrt(1/2), lines at ±sqrt(2), which
+  // set the range (±1.1·sqrt(2)) over the training residuals 0, 1, −1.
+  const TFigure residuals = laid("test", TFigureKind::Residuals);
+  const double root2 = std::sqrt(2.0);
+  EXPECT_NEAR(static_cast<double>(residuals.y_hi), 1.1 * root2, 1e-15);
+  ASSERT_EQ(residuals.limits.size(), 2u);
+  const TBox& r = residuals.plot;
+  EXPECT_NEAR(residuals.limits[0].from.y, r.Bottom() - 2.1 / 2.2 * r.height, 1e-9);
+  EXPECT_NEAR(residuals.limits[1].from.y, r.Bottom() - 0.1 / 2.2 * r.height, 1e-9);
+
+  // Bland-Altman: test's differences 0 and 1, bias 0.5 and limits 0.5 ±
+  // z·sqrt(1/2); the range from training's −1 to the upper limit, widened.
+  const TFigure agreement = laid("test", TFigureKind::BlandAltman);
+  const double upper = 0.5 + 1.959963984540054 * std::sqrt(0.5), lower = 0.5 - 1.959963984540054 * std::sqrt(0.5);
+  const double pad = 0.05 * (upper + 1);
+  EXPECT_NEAR(static_cast<double>(agreement.y_lo), -1 - pad, 1e-15);
+  EXPECT_NEAR(static_cast<double>(agreement.y_hi), upper + pad, 1e-15);
+  const TBox& a = agreement.plot;
+  const auto at = [&](double level) { return a.Bottom() - (level + 1 + pad) / (upper + 1 + 2 * pad) * a.height; };
+  EXPECT_NEAR(agreement.identity.from.y, at(0.5), 1e-9);
+  ASSERT_EQ(agreement.limits.size(), 2u);
+  EXPECT_NEAR(agreement.limits[0].from.y, at(upper), 1e-9);
+  EXPECT_NEAR(agreement.limits[1].from.y, at(lower), 1e-9);
+  EXPECT_EQ(agreement.style.statistics, orange);
+}
+
+TEST(LayoutFigure, LinesInTheirOwnColoursWhenNoOtherSetIsDrawn) {
+  // The one set with pairs, or statistics of no set drawn: the lines keep
+  // the colours of a figure without sets, and a name that is no set's
+  // leaves every set's pairs to the lines.
+  const std::vector<double> none;
+  TFigureInput input;
+  input.panels = {TwoSets("study.csv")};
+  input.panels[0].series[0] = {"training", none, none};
+  EXPECT_FALSE(LayoutFigure(input, NominalMeasure()).style.statistics);
+  input.panels = {TwoSets("study.csv")};
+  input.panels[0].statistics_of = "validation";
+  const TFigure pooled = LayoutFigure(input, NominalMeasure());
+  EXPECT_FALSE(pooled.style.statistics);
+  // All five pairs: means 3 and 3.2, Sxx = 10, Sxy = 11, calc = 1.1 expr −
+  // 0.1, which meets the bottom (0.75) at expr 0.85 / 1.1.
+  ASSERT_TRUE(pooled.least_squares);
+  const TBox& p = pooled.plot;
+  EXPECT_NEAR(pooled.least_squares->from.x, p.left + (0.85 / 1.1 - 0.75) / 5.5 * p.width, 1e-9);
+  EXPECT_NEAR(pooled.least_squares->from.y, p.Bottom(), 1e-9);
+}
+
 TEST(LayoutFigurePage, OnePanelPerModelOnOneRange) {
   // Three models: a grid of two by two below the file's name; every panel
   // on the union of all pairs, [0.75, 6.25] with the third model's (1, 6).
