@@ -57,6 +57,7 @@ struct TOutputRequest {
   std::optional<TFigureSize> figure_size;         // --figure-size W[xH]
   std::optional<std::string> html_file;           // --html FILE: one page for every input
   TFigureKind figure_kind = TFigureKind::Parity;  // --figure-kind K
+  std::optional<std::string> figure_set;          // --figure-set LABEL: the set of its lines
 };
 
 // The external-validation report.

@@ -144,7 +144,7 @@ void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest
   // The figure takes each cell's pairs by their rows, which the study as run
   // keeps.
   if (request.outputs.figure_file && completed) {
-    SaveStudyFigure(record, *record.study, request.outputs, request.separator, BandLevel(request), diagnostics);
+    SaveStudyFigure(record, *record.study, request, diagnostics);
   }
   if (request.study.table_file) tidy += TidyRows(record.file, study, TidyDelimiter(*request.study.table_file));
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --figure: written only when the run completed; after a failure no file is
 # written and an existing one keeps its bytes; the same input gives the same
-# bytes in every format; the PDF dates follow SOURCE_DATE_EPOCH.
+# bytes in every format; the PDF dates follow SOURCE_DATE_EPOCH; --figure-set
+# chooses the set of a study figure's lines.
 # Usage: bash figure.sh VELMORA_STATS TESTS_CLI_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -91,6 +92,40 @@ printf 'y,p,Set\n1,2,train\n2,2,train\n3,4,test\n4,5,test\n' >"$work/constant.cs
 status=0
 "$stats" --figure "$work/constant.svg" --expr y --calc p --set Set "$work/constant.csv" >/dev/null 2>&1 || status=$?
 [[ $status -eq 1 && ! -e "$work/constant.svg" ]] || fail_now "failed study: exit $status or a figure written"
+# --figure-set: the lines and bands of the set it names (as the set column's
+# labels are compared; a training label names the training set), drawn in
+# that set's colour (validation's bluish green 0 158 115); by default the
+# first test set's, in its orange (230 159 0). A label that names no set
+# fails the run with the sets there are and writes nothing; without --figure
+# or --set it is a usage error.
+one=(--figure-kind bland-altman --expr pIC50 --calc pred_RF --set Set "$fixtures/study.csv")
+drawn() { "$stats" --figure "$work/$1.svg" "${@:2}" "${one[@]}" >/dev/null; }
+drawn set-default
+drawn set-test --figure-set ' TEST '
+drawn set-validation --figure-set Validation
+drawn set-cal --figure-set cal
+drawn set-training --figure-set training
+cmp -s "$work/set-default.svg" "$work/set-test.svg" || fail_now "--figure-set: the default is not the test set"
+cmp -s "$work/set-cal.svg" "$work/set-training.svg" || fail_now "--figure-set cal: not the training set"
+cmp -s "$work/set-default.svg" "$work/set-validation.svg" && fail_now "--figure-set Validation: the default figure"
+strokes() { grep -c "stroke:rgb($2)" "$work/$1.svg" || true; }
+[[ $(strokes set-validation '0%,61.960784%,45.098039%') -ge 2 && $(strokes set-validation '90.196078%,62.352941%,0%') -eq 0 ]] ||
+  fail_now "--figure-set Validation: lines not in the validation set's colour"
+[[ $(strokes set-default '90.196078%,62.352941%,0%') -ge 2 ]] || fail_now "default figure set: lines not in the test set's colour"
+status=0
+message="$("$stats" --figure "$work/set-none.svg" --figure-set ext "${one[@]}" 2>&1 >/dev/null)" || status=$?
+[[ $status -eq 1 && ! -e "$work/set-none.svg" &&
+  "$message" == "velmora-stats: $fixtures/study.csv: --figure-set 'ext' names no set; the sets are training, test and validation" ]] ||
+  fail_now "--figure-set ext: exit $status, message '$message'"
+for missing in figure set; do
+  arguments=(--figure "$work/set-usage.svg" --figure-set test --expr pIC50 --calc pred_RF --set Set "$fixtures/study.csv")
+  [[ $missing == figure ]] && arguments=("${arguments[@]:2}")
+  [[ $missing == set ]] && arguments=("${arguments[@]:0:8}" "$fixtures/study.csv")
+  status=0
+  message="$("$stats" "${arguments[@]}" 2>&1 >/dev/null)" || status=$?
+  [[ $status -eq 2 && ! -e "$work/set-usage.svg" && "$message" == *"--figure-set needs --$missing"* ]] ||
+    fail_now "--figure-set without --$missing: exit $status, message '$message'"
+done
 echo "ok: figure"
 
 # A program without its figure module beside it: the statistics as always,

@@ -2,7 +2,7 @@
 // PNG decodes (libpng) with a white background and a dark identity line,
 // 30 000 pairs draw the density form with its colour key; and on pixels: the
 // sets' colours, the zero tick, a legend that covers no marker, CJK and long
-// names, a range of one ulp and each kind of figure.
+// names, a range of one ulp, each kind of figure and the lines of a named set.
 
 #include "Figure.h"
 
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -447,6 +448,53 @@ TEST(FigurePixels, EachKindDrawsItsLines) {
     EXPECT_GT(row_has(0.5, dark), p.width * 0.8) << static_cast<int>(c.kind);
     EXPECT_GT(row_has(c.upper, red), p.width * 0.4) << static_cast<int>(c.kind);
     EXPECT_GT(row_has(c.lower, red), p.width * 0.4) << static_cast<int>(c.kind);
+  }
+}
+
+TEST(FigurePixels, TheNamedSetsLinesInItsColour) {
+  // study.csv's pred_RF with --figure-set Training: the training pairs
+  // (5.2, 5.0), (6.1, 6.3), (4.8, 5.1), (6.4, 6.0) differ by −0.2, 0.2, 0.3,
+  // −0.4: bias −0.025, deviation sqrt(0.3275 / 3), the limits z of it either
+  // side. The lines lie there, in the training set's blue (0, 114, 178),
+  // under a legend that names the set.
+  TRunRequest options = OneFile(kFixtures + "/study.csv");
+  options.input.table.choice.expr = ColumnRefFromText("pIC50");
+  options.input.table.choice.calc = ColumnRefFromText("pred_RF");
+  options.study.calc = {"pred_RF"};
+  options.study.set = ColumnRefFromText("Set");
+  options.outputs.figure_kind = TFigureKind::BlandAltman;
+  options.outputs.figure_set = "Training";
+  options.outputs.figure_size = TFigureSize{1200, 1200};
+  const TRunRecord record = RecordOf(options);
+  ASSERT_TRUE(record.input.study && record.study);
+  TFigureDrawing drawing;
+  drawing.kind = TFigureKind::BlandAltman;
+  drawing.statistics_set = "training";
+  TComposedFigure figure = ComposeStudyFigure(FigureTitle(record.file), *record.input.study, *record.study, drawing);
+  figure.input.width = figure.input.height = 1200;
+  const TDrawn drawn = Draw(options, figure.input);
+  const TFigure& panel = drawn.page.panels.at(0);
+  EXPECT_EQ(panel.legend.entries.at(0).label, "statistics of training");
+  const double bias = -0.025, half = 1.959963984540054 * std::sqrt(0.3275 / 3);
+  const TBox& p = panel.plot;
+  const auto row = [&](double level) {
+    return p.Bottom() -
+           (level - static_cast<double>(panel.y_lo)) / static_cast<double>(panel.y_hi - panel.y_lo) * p.height;
+  };
+  EXPECT_NEAR(panel.identity.from.y, row(bias), 1e-6);
+  ASSERT_EQ(panel.limits.size(), 2u);
+  EXPECT_NEAR(panel.limits[0].from.y, row(bias + half), 1e-6);
+  EXPECT_NEAR(panel.limits[1].from.y, row(bias - half), 1e-6);
+  const auto blue = [](const unsigned char* px) { return px[0] < 60 && px[1] > 80 && px[1] < 150 && px[2] > 150; };
+  for (const double level : {bias, bias + half, bias - half}) {
+    const int y = static_cast<int>(std::lround(row(level)));
+    int found = 0;
+    for (int x = static_cast<int>(p.left) + 4; x < static_cast<int>(p.Right()) - 4; ++x) {
+      bool any = false;
+      for (int dy = -1; dy <= 1; ++dy) any = any || blue(drawn.image.At(x, y + dy));
+      found += any;
+    }
+    EXPECT_GT(found, p.width * 0.4) << level;
   }
 }
 

@@ -1,10 +1,11 @@
 // What a run writes besides its texts: JSON lines, the plot square, the data
-// set in two forms, and the figure with its size.
+// set in two forms, and the figure with its size, kind and set.
 
 #include <charconv>
 
 #include "FigureFormat.h"
 #include "options/Features.h"
+#include "sets/Labels.h"
 
 namespace velmora::cli {
 
@@ -44,6 +45,8 @@ std::optional<std::string> Check(const TRunRequest& request) {
   }
   if (outputs.figure_size && !outputs.figure_file) return "--figure-size needs --figure";
   if (outputs.figure_kind != TFigureKind::Parity && !outputs.figure_file) return "--figure-kind needs --figure";
+  if (outputs.figure_set && !outputs.figure_file) return "--figure-set needs --figure";
+  if (outputs.figure_set && !request.study.set) return "--figure-set needs --set";
   return std::nullopt;
 }
 
@@ -136,6 +139,18 @@ constexpr TOptionRow kRows[] = {
        } else {
          return "invalid --figure-kind value '" + kind + "' (parity, residuals or bland-altman)";
        }
+       return std::nullopt;
+     }},
+    {.name = "figure-set",
+     .argument = "LABEL",
+     .help = "the set whose statistics, lines and bands the figure shows, named\n"
+             "as in the --set column (default: the first test set); the other\n"
+             "sets are drawn as points",
+     .help_place = {.section = THelpSection::Tables, .rank = 95, .below_name = true},
+     .usage_place = {TUsageLine::Tables, 106, "[--figure-set LABEL]"},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       if (FoldLabel(value).empty()) return "invalid --figure-set value '" + std::string(value) + "' (a set's label)";
+       parsed.request.outputs.figure_set = value;
        return std::nullopt;
      }},
 };

@@ -67,9 +67,20 @@ bool SaveFigure(const TRunRecord& record, const TOutputRequest& outputs, char se
   return Write(ComposePairsFigure(PairsFigureOf(record), drawing), drawing, outputs, diagnostics);
 }
 
-bool SaveStudyFigure(const TRunRecord& record, const TStudy& study, const TOutputRequest& outputs, char separator,
-                     std::optional<double> band_level, TDiagnostics& diagnostics) {
-  const TFigureDrawing drawing = DrawingOf(outputs, separator, band_level);
+bool SaveStudyFigure(const TRunRecord& record, const TStudy& study, const TRunRequest& request,
+                     TDiagnostics& diagnostics) {
+  const TOutputRequest& outputs = request.outputs;
+  TFigureDrawing drawing = DrawingOf(outputs, request.separator, BandLevel(request));
+  if (outputs.figure_set) {
+    TLabelLists lists;
+    if (request.study.train_labels) lists.training = *request.study.train_labels;
+    if (request.study.test_labels) lists.test = *request.study.test_labels;
+    drawing.statistics_set = FigureSetNamed(study, *outputs.figure_set, lists);
+    if (!drawing.statistics_set) {
+      diagnostics.Fail(record.file, NoFigureSetText("--figure-set", *outputs.figure_set, study));
+      return false;
+    }
+  }
   const TComposedFigure figure = ComposeStudyFigure(FigureTitle(record.file), *record.input.study, study, drawing);
   return Write(figure.input, drawing, outputs, diagnostics);
 }

@@ -35,8 +35,10 @@ std::optional<double> BandLevel(const TRunRequest& request);
 bool SaveFigure(const TRunRecord& record, const TOutputRequest& outputs, char separator,
                 std::optional<double> band_level, TDiagnostics& diagnostics);
 
-// The same of a study whose cells all completed (cells with rows).
-bool SaveStudyFigure(const TRunRecord& record, const TStudy& study, const TOutputRequest& outputs, char separator,
-                     std::optional<double> band_level, TDiagnostics& diagnostics);
+// The same of a study whose cells all completed (cells with rows), its
+// lines those of the --figure-set set; false with the problem reported when
+// that label names no set of the study.
+bool SaveStudyFigure(const TRunRecord& record, const TStudy& study, const TRunRequest& request,
+                     TDiagnostics& diagnostics);
 
 }  // namespace velmora::cli
