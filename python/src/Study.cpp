@@ -103,6 +103,7 @@ std::shared_ptr<TPyStudy> RunColumns(py::handle expr, const std::vector<std::pai
   request.report = report;
   request.keep_rows = true;
   request.labels = LabelListsOf(train_labels, test_labels);
+  held->labels = request.labels;
   Run(*held, request);
   if (held->study.problem) throw py::value_error(ErrorBoxText(*held->study.problem));
   return held;
@@ -165,22 +166,32 @@ py::list LongRows(const TPyStudy& held, std::size_t index) {
   return LongRecords(CellAt(held, index), {.line = !held.columns.lines.empty(), .id = !held.columns.ids.empty()});
 }
 
+// The set a figure's lines belong to, named by `label` as --figure-set names it.
+std::string StatisticsSetOf(const TPyStudy& held, const std::string& label) {
+  if (!held.columns.set_column) throw py::value_error("statistics_set needs sets");
+  const std::optional<std::string> set = FigureSetNamed(held.study, label, held.labels);
+  if (!set) throw py::value_error(NoFigureSetText("statistics_set", label, held.study));
+  return *set;
+}
+
 // The figure of every model on every set, as velmora-stats --figure draws
-// the table: only when every model has pairs on every set and, with several
-// models or sets, completed there. Gives the bytes and the rows left out.
+// the table: only when every model completed on every set (the pairs of one
+// model without sets too, with the companion's message otherwise), its
+// lines those of `statistics_set`'s set. Gives the bytes and the rows left out.
 py::dict Figure(const TPyStudy& held, const std::string& format, const std::string& kind, std::optional<int> width,
-                std::optional<int> height, std::optional<double> level, const std::string& title) {
-  const TFigureDrawing drawing = DrawingOf(format, kind, width, height, level, std::string(1, held.separator));
+                std::optional<int> height, std::optional<double> level, const std::string& title,
+                const std::optional<std::string>& statistics_set) {
+  TFigureDrawing drawing = DrawingOf(format, kind, width, height, level, std::string(1, held.separator));
+  if (statistics_set) drawing.statistics_set = StatisticsSetOf(held, *statistics_set);
   const bool plain = held.columns.models.size() == 1 && !held.columns.set_column;
   // The pairs dropped for a NaN before the study, and the rows each cell left out.
   std::int64_t dropped = held.dropped;
   for (const TStudyCell& cell : held.study.cells) {
     dropped += cell.skipped;
-    if (plain) continue;
-    if (cell.agreement.n == 0) throw py::value_error(CellHeading(cell) + ": " + kNoCompleteRows);
-    if (const auto& failure = cell.agreement.Failure()) {
-      throw py::value_error(CellHeading(cell) + ": " + ErrorBoxText(failure->message));
-    }
+    // The pairs alone are refused as the companion refuses their run: by its message.
+    const std::string heading = plain ? "" : CellHeading(cell) + ": ";
+    if (cell.agreement.n == 0) throw py::value_error(heading + kNoCompleteRows);
+    if (const auto& failure = cell.agreement.Failure()) throw py::value_error(heading + ErrorBoxText(failure->message));
   }
   TComposedFigure figure;
   {
@@ -204,7 +215,7 @@ void BindStudy(py::module_& module) {
       .def("long_rows", &LongRows, py::arg("index"))
       .def("report_html", &ReportFragment, py::arg("index"), py::arg("model"))
       .def("figure", &Figure, py::arg("format"), py::arg("kind"), py::arg("width"), py::arg("height"), py::arg("level"),
-           py::arg("title"))
+           py::arg("title"), py::arg("statistics_set") = py::none())
       .def_readonly("dropped", &TPyStudy::dropped)
       .def_readonly("train_dropped", &TPyStudy::train_dropped);
   module.def("run_pairs", &RunPairs, py::arg("expr"), py::arg("calc"), py::arg("train"), py::arg("nan"),

@@ -147,6 +147,7 @@ class Evaluation:
         size: Union[None, int, Tuple[int, int]] = ...,
         ci: Optional[float] = ...,
         title: Optional[str] = ...,
+        statistics_set: Optional[str] = ...,
     ) -> Figure: ...
 
 class Figure:
@@ -215,4 +216,5 @@ def figure(
     nan: str = ...,
     train_labels: _Labels = ...,
     test_labels: _Labels = ...,
+    statistics_set: Optional[str] = ...,
 ) -> Figure: ...

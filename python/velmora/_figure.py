@@ -54,7 +54,7 @@ def _sides_of(size):
 
 
 def _figure(expr, calc, models, labels, train_labels, test_labels, format, kind, size, ci, title, expr_title,
-            calc_title, separator, nan) -> Figure:
+            calc_title, separator, nan, statistics_set) -> Figure:
     # One model without sets is a table of two columns: the plain figure, as velmora-stats draws it.
     if labels is None and len(models) == 1:
         (calc_title, calc), models = models[0], []
@@ -67,14 +67,22 @@ def _figure(expr, calc, models, labels, train_labels, test_labels, format, kind,
     else:
         study = _velmora.study(expr, models or [(calc_title, calc)], labels, [], [], _labels_of(train_labels),
                                _labels_of(test_labels), "set", expr_title, separator, None, 0, 0, "", nan, False)
-    values = study.figure(format, kind, width, height, level, title or "")
+    values = study.figure(format, kind, width, height, level, title or "", statistics_set)
     return Figure(values["data"], format, values["dropped"])
+
+
+def _statistics_set_of(label) -> Optional[str]:
+    if label is None:
+        return None
+    if not isinstance(label, str):
+        raise ValueError(f"statistics_set is a set's label, not {label!r}")
+    return label
 
 
 def figure(expr, calc, *, format: str = "svg", kind: str = "parity", size=None, sets=None,
            ci: Optional[float] = None, title: Optional[str] = None, expr_title: str = "expr",
            calc_title: str = "calc", separator: str = ".", nan: str = "raise", train_labels=None,
-           test_labels=None) -> Figure:
+           test_labels=None, statistics_set: Optional[str] = None) -> Figure:
     """The publication figure of the pairs, as velmora-stats --figure draws it: the points, the reference lines of
     its kind and a legend of the count, the exact statistics and the RMSE (a density of bins above 20000 pairs).
 
@@ -90,9 +98,11 @@ def figure(expr, calc, *, format: str = "svg", kind: str = "parity", size=None, 
     sets: each pair's set label, as a --set column: labels are compared without blanks at either end and with A-Z
     as a-z, take their role from train_labels and test_labels (lists, or comma-separated texts; by default
     those of velmora-stats), and each set is drawn in a colour and marker of its own, the training set first; the
-    legend gives each set's n and the statistics of the first test set. calc may also be a mapping of model names
-    to columns, as several --calc: one panel per model, in a grid, `title` above them. With sets or a mapping,
-    every model must have pairs on every set; ValueError names the one that has none or fails.
+    legend gives each set's n and the statistics of one set, the first test set unless statistics_set names
+    another (a label of that set, as --figure-set): the lines and bands are that set's alone, drawn in its colour,
+    and the other sets are points. calc may also be a mapping of model names to columns, as several --calc: one
+    panel per model, in a grid, `title` above them. Every model must complete on every set (on the pairs, without
+    sets); ValueError names the one that has no pairs or fails, with velmora-stats' message.
     """
     format, kind, size, ci, title, separator, nan = _checks.drawing(format, kind, size, ci, title, separator, nan)
     expr_title, calc_title = _checks.text(expr_title, "expr_title"), _checks.text(calc_title, "calc_title")
@@ -105,4 +115,4 @@ def figure(expr, calc, *, format: str = "svg", kind: str = "parity", size=None, 
         models = []
     labels = None if sets is None else _label_texts(sets)
     return _figure(expr, calc, models, labels, train_labels, test_labels, format, kind, size, ci, title,
-                   expr_title, calc_title, separator, nan)
+                   expr_title, calc_title, separator, nan, _statistics_set_of(statistics_set))

@@ -7,7 +7,7 @@ from typing import Any, Dict, List, Mapping, Optional, Tuple
 
 from . import _checks, _velmora
 from ._catalogue import _CRITERIA, _REPORT_VALUES
-from ._figure import Figure, _label_texts, _sides_of
+from ._figure import Figure, _label_texts, _sides_of, _statistics_set_of
 from ._frame import _long_frame
 from ._intervals import _comparison_of
 from ._notebook import _number_text, _verdict
@@ -83,9 +83,10 @@ class Evaluation:
         return "".join(parts)
 
     def figure(self, *, format: str = "svg", kind: str = "parity", size=None, ci: Optional[float] = None,
-               title: Optional[str] = None) -> Figure:
-        """The figure of every model on every set, as velmora-stats --figure draws the table: format, kind, size and
-        ci as for figure(); title by default the Table's file name, as velmora-stats gives it."""
+               title: Optional[str] = None, statistics_set: Optional[str] = None) -> Figure:
+        """The figure of every model on every set, as velmora-stats --figure draws the table: format, kind, size, ci
+        and statistics_set (the set of the legend's statistics and of the lines) as for figure(); title by default
+        the Table's file name, as velmora-stats gives it."""
         format, kind, size, level, title, _, _ = _checks.drawing(format, kind, size, ci, title)
         if self._figure_source is None:
             raise ValueError("only an evaluation made by evaluate() has the columns to draw")
@@ -93,7 +94,7 @@ class Evaluation:
         if title is None and file is not None:
             title = _velmora.figure_title(file)
         width, height = _sides_of(size)
-        values = study.figure(format, kind, width, height, level, title or "")
+        values = study.figure(format, kind, width, height, level, title or "", _statistics_set_of(statistics_set))
         return Figure(values["data"], format, values["dropped"])
 
     def __repr__(self) -> str:
