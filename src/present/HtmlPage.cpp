@@ -285,23 +285,32 @@ class TPageWriter {
       }
       out_ += "</tr>\n";
     };
+    // "needs the requirement; the values as reported".
+    const auto needs = [](const std::string& requirement, const std::string& values) {
+      return "needs " + requirement + "; " + values;
+    };
     const std::string k_range = t("0.85") + " \u2264 ";
     const std::string k_top = " \u2264 " + t("1.15");
     row("golbraikh_tropsha", "Golbraikh\u2013Tropsha", c.golbraikh_tropsha,
-        Is("r2", r.r2) + " &gt; " + t("0.6") + "; and " + Is("r2_r0_2_ratio", r.r2_r0_2_ratio) + " &lt; " + t("0.1") +
-            " with " + k_range + Is("k", r.k) + k_top + ", or " + Is("r2_r0_2_prime_ratio", r.r2_r0_2_prime_ratio) +
-            " &lt; " + t("0.1") + " with " + k_range + Is("k_prime", r.k_prime) + k_top,
+        needs(Name("r2") + " &gt; " + t("0.6") + ", and " + Name("r2_r0_2_ratio") + " &lt; " + t("0.1") + " with " +
+                  k_range + Name("k") + k_top + ", or " + Name("r2_r0_2_prime_ratio") + " &lt; " + t("0.1") + " with " +
+                  k_range + Name("k_prime") + k_top,
+              Is("r2", r.r2) + ", " + Is("r2_r0_2_ratio", r.r2_r0_2_ratio) + ", " + Is("k", r.k) + ", " +
+                  Is("r2_r0_2_prime_ratio", r.r2_r0_2_prime_ratio) + ", " + Is("k_prime", r.k_prime)),
         Link("golbraikh2002"));
     row("r0_2_difference", "r<sub>0</sub><sup>2</sup> difference", c.r0_2_difference,
-        Is("r0_2_difference", r.r0_2_difference) + " &lt; " + t("0.3"), Link("golbraikh2003"));
+        needs(Name("r0_2_difference") + " &lt; " + t("0.3"), Is("r0_2_difference", r.r0_2_difference)),
+        Link("golbraikh2003"));
     row("rm2", "r<sup>2</sup><sub>m</sub>", c.rm2,
-        Is("rm2_scaled_average", r.rm2_scaled_average) + " &gt; " + t("0.5") + " and " +
-            Is("rm2_scaled_delta", r.rm2_scaled_delta) + " &lt; " + t("0.2"),
+        needs(
+            Name("rm2_scaled_average") + " &gt; " + t("0.5") + " and " + Name("rm2_scaled_delta") + " &lt; " + t("0.2"),
+            Is("rm2_scaled_average", r.rm2_scaled_average) + ", " + Is("rm2_scaled_delta", r.rm2_scaled_delta)),
         Link("ojha2011") + " " + Link("roy2013"));
-    row("ccc", "CCC", c.ccc, Is("ccc", r.ccc) + " \u2265 " + t("0.85"), Link("chirico2012"));
+    row("ccc", "CCC", c.ccc, needs(Name("ccc") + " \u2265 " + t("0.85"), Is("ccc", r.ccc)), Link("chirico2012"));
     row("q2", "Q<sup>2</sup>", c.q2,
-        "each defined one of " + Is("q2_f1", r.q2_f1) + ", " + Is("q2_f2", r.q2_f2) + ", " + Is("q2_f3", r.q2_f3) +
-            " \u2265 " + t("0.70"),
+        needs("each defined one of " + Name("q2_f1") + ", " + Name("q2_f2") + " and " + Name("q2_f3") + " \u2265 " +
+                  t("0.70"),
+              Is("q2_f1", r.q2_f1) + ", " + Is("q2_f2", r.q2_f2) + ", " + Is("q2_f3", r.q2_f3)),
         Link("chirico2012"));
     out_ += "</tbody>\n</table>\n";
   }

@@ -1,6 +1,7 @@
 #include "HtmlText.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "text/Utf8.h"
 
@@ -8,26 +9,28 @@ namespace velmora::present {
 
 namespace {
 
-// Whether the code point starting at `at` (in well-formed UTF-8) is one that
-// HTML calls a parse error in text: a control character other than tab and
-// line feed (C0, DEL, C1) or a noncharacter.
-bool IsParseErrorCodePoint(std::string_view text, std::size_t at, std::size_t& length) {
+// The code point starting at `at` (in well-formed UTF-8) and its length.
+std::uint32_t CodePointAt(std::string_view text, std::size_t at, std::size_t& length) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
   const unsigned char lead = byte(0);
-  std::uint32_t code = 0;
-  if (lead < 0x80) {
-    length = 1, code = lead;
-  } else if (lead < 0xE0) {
-    length = 2, code = ((lead & 0x1Fu) << 6) | (byte(1) & 0x3Fu);
-  } else if (lead < 0xF0) {
-    length = 3, code = ((lead & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
-  } else {
-    length = 4,
-    code = ((lead & 0x07u) << 18) | ((byte(1) & 0x3Fu) << 12) | ((byte(2) & 0x3Fu) << 6) | (byte(3) & 0x3Fu);
-  }
-  if (code == '\t' || code == '\n') return false;
-  if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) return true;
-  return (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFEu) == 0xFFFEu;
+  if (lead < 0x80) return length = 1, lead;
+  if (lead < 0xE0) return length = 2, ((lead & 0x1Fu) << 6) | (byte(1) & 0x3Fu);
+  if (lead < 0xF0) return length = 3, ((lead & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+  length = 4;
+  return ((lead & 0x07u) << 18) | ((byte(1) & 0x3Fu) << 12) | ((byte(2) & 0x3Fu) << 6) | (byte(3) & 0x3Fu);
+}
+
+// What stands for a code point HTML calls a parse error in text, or nothing
+// for one that is none: a C0 control other than tab and line feed and DEL
+// as \xNN (as the terminal and the figure show them), a C1 control as
+// \uNNNN, a noncharacter as U+FFFD.
+std::optional<std::string> ParseErrorStandIn(std::uint32_t code) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  if (code == '\t' || code == '\n') return std::nullopt;
+  if (code < 0x20 || code == 0x7F) return std::string{'\\', 'x', kHex[code >> 4], kHex[code & 0xFu]};
+  if (code >= 0x80 && code <= 0x9F) return std::string{'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 0xFu]};
+  if ((code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFEu) == 0xFFFEu) return std::string("\xEF\xBF\xBD");
+  return std::nullopt;
 }
 
 }  // namespace
@@ -38,8 +41,8 @@ std::string HtmlEscaped(std::string_view text) {
   out.reserve(utf8.size());
   for (std::size_t at = 0; at < utf8.size();) {
     std::size_t length = 1;
-    if (IsParseErrorCodePoint(utf8, at, length)) {
-      out += "\xEF\xBF\xBD";
+    if (const std::optional<std::string> stand_in = ParseErrorStandIn(CodePointAt(utf8, at, length))) {
+      out += *stand_in;
       at += length;
       continue;
     }

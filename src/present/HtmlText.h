@@ -8,9 +8,9 @@
 namespace velmora::present {
 
 // `text` as UTF-8 (invalid bytes as U+FFFD) with &, <, >, " and ' as
-// character references, and control characters other than tab and line
-// feed and noncharacters as U+FFFD: the same text in content and in a quoted
-// attribute, and no parse error.
+// character references, control characters other than tab and line feed as
+// \xNN (C0 and DEL) or \uNNNN (C1), and noncharacters as U+FFFD: the same
+// text in content and in a quoted attribute, and no parse error.
 std::string HtmlEscaped(std::string_view text);
 
 }  // namespace velmora::present

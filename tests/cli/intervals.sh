@@ -141,7 +141,7 @@ TEXT
 report json
 
 # A criterion's line says how often it holds.
-"$stats" --ci --report --resamples 1000 agreement11.txt | grep -cE '^ccc: pass \(ccc = 0\.9039 >= 0\.85\), holds in [0-9]+\.[0-9] % of resamples$' >actual.txt
+"$stats" --ci --report --resamples 1000 agreement11.txt | grep -cE '^ccc: pass \(needs ccc >= 0\.85; ccc = 0\.9039\), holds in [0-9]+\.[0-9] % of resamples$' >actual.txt
 echo 1 >expected.txt
 report holds
 

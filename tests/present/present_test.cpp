@@ -23,10 +23,12 @@ TEST(HtmlEscaped, MarkupQuotesControlsAndBadBytes) {
       {"a<b>&c", "a&lt;b&gt;&amp;c"},
       {"\"it's\"", "&quot;it&#39;s&quot;"},
       {"tab\there\nline", "tab\there\nline"},
-      {std::string("nul\0x", 5), "nul\xEF\xBF\xBDx"},
-      {"esc\x1b del\x7f", "esc\xEF\xBF\xBD del\xEF\xBF\xBD"},
-      {"c1 \xC2\x85", "c1 \xEF\xBF\xBD"},                // U+0085
-      {"nonchar \xEF\xBF\xBE", "nonchar \xEF\xBF\xBD"},  // U+FFFE
+      {std::string("nul\0x", 5), "nul\\x00x"},
+      {"esc\x1b del\x7f", "esc\\x1B del\\x7F"},
+      {"ctl\x07 ctl\x08 cr\r \x1f", "ctl\\x07 ctl\\x08 cr\\x0D \\x1F"},  // told apart
+      {"c1 \xC2\x80 \xC2\x85 \xC2\x9F", "c1 \\u0080 \\u0085 \\u009F"},   // U+0080 to U+009F
+      {"edge \xC2\xA0~", "edge \xC2\xA0~"},                              // U+00A0 and ~ kept
+      {"nonchar \xEF\xBF\xBE", "nonchar \xEF\xBF\xBD"},                  // U+FFFE
       {"bad \xFF byte", "bad \xEF\xBF\xBD byte"},
       {"\xE4\xB8\xAD\xE6\x96\x87 R\xC2\xB2", "\xE4\xB8\xAD\xE6\x96\x87 R\xC2\xB2"},  // kept
   };

@@ -7,10 +7,10 @@
 #include <optional>
 #include <utility>
 
+#include "TerminalText.h"
 #include "outputs/IntervalText.h"
 #include "outputs/JsonLine.h"
 #include "text/NumberText.h"
-#include "text/TerminalSafe.h"
 
 namespace velmora::cli {
 
@@ -83,26 +83,34 @@ std::string HoldsText(const TBootstrapIntervals* intervals, std::size_t index, c
   return ", holds in " + (share ? ShareText(*share, separator) : std::string(kNotAvailable)) + " of resamples";
 }
 
+// Each criterion as "name: verdict (needs the requirement; the values)", so
+// that the text states what is required, not that the values meet it.
 std::string CriteriaText(const TReport& report, const std::map<std::string, TReportEntry>& entries, char separator,
                          const TBootstrapIntervals* intervals) {
   const auto holds = [&](std::size_t index) { return HoldsText(intervals, index, separator); };
   const TCriterionText v(entries, separator);
   const auto Threshold = [&](const char* text) { return ThresholdText(text, separator); };
+  const auto line = [&](const char* name, const std::optional<bool>& met, const std::string& needs,
+                        const std::string& values, std::size_t index) {
+    return std::string(name) + ": " + Verdict(met) + " (needs " + needs + "; " + values + ")" + holds(index) + "\n";
+  };
   const TCriteria& c = report.criteria;
   const std::string k_range = Threshold("0.85") + " <= ";
   const std::string k_top = " <= " + Threshold("1.15");
   std::string text;
-  text += "golbraikh_tropsha: " + Verdict(c.golbraikh_tropsha) + " (" + v.Value("r2") + " > " + Threshold("0.6") +
-          "; " + v.Value("r2_r0_2_ratio") + " < " + Threshold("0.1") + " with " + k_range + v.Value("k") + k_top +
-          ", or " + v.Value("r2_r0_2_prime_ratio") + " < " + Threshold("0.1") + " with " + k_range +
-          v.Value("k_prime") + k_top + ")" + holds(0) + "\n";
-  text += "r0_2_difference: " + Verdict(c.r0_2_difference) + " (" + v.Value("r0_2_difference") + " < " +
-          Threshold("0.3") + ")" + holds(1) + "\n";
-  text += "rm2: " + Verdict(c.rm2) + " (" + v.Value("rm2_scaled_average") + " > " + Threshold("0.5") + ", " +
-          v.Value("rm2_scaled_delta") + " < " + Threshold("0.2") + ")" + holds(2) + "\n";
-  text += "ccc: " + Verdict(c.ccc) + " (" + v.Value("ccc") + " >= " + Threshold("0.85") + ")" + holds(3) + "\n";
-  text += "q2: " + Verdict(c.q2) + " (" + v.Value("q2_f1") + ", " + v.Value("q2_f2") + ", " + v.Value("q2_f3") +
-          "; each defined one >= " + Threshold("0.70") + ")" + holds(4) + "\n";
+  text += line("golbraikh_tropsha", c.golbraikh_tropsha,
+               "r2 > " + Threshold("0.6") + ", and r2_r0_2_ratio < " + Threshold("0.1") + " with " + k_range + "k" +
+                   k_top + ", or r2_r0_2_prime_ratio < " + Threshold("0.1") + " with " + k_range + "k_prime" + k_top,
+               v.Value("r2") + ", " + v.Value("r2_r0_2_ratio") + ", " + v.Value("k") + ", " +
+                   v.Value("r2_r0_2_prime_ratio") + ", " + v.Value("k_prime"),
+               0);
+  text += line("r0_2_difference", c.r0_2_difference, "r0_2_difference < " + Threshold("0.3"),
+               v.Value("r0_2_difference"), 1);
+  text += line("rm2", c.rm2, "rm2_scaled_average > " + Threshold("0.5") + " and rm2_scaled_delta < " + Threshold("0.2"),
+               v.Value("rm2_scaled_average") + ", " + v.Value("rm2_scaled_delta"), 2);
+  text += line("ccc", c.ccc, "ccc >= " + Threshold("0.85"), v.Value("ccc"), 3);
+  text += line("q2", c.q2, "each defined one of q2_f1, q2_f2 and q2_f3 >= " + Threshold("0.70"),
+               v.Value("q2_f1") + ", " + v.Value("q2_f2") + ", " + v.Value("q2_f3"), 4);
   return text;
 }
 
@@ -132,7 +140,7 @@ TLargestErrorPlace LargestErrorPlace(const TReport& report, const std::vector<st
 
 std::string ReportText(const TReport& report, const TLargestErrorPlace& place, char separator,
                        const TBootstrapIntervals* intervals) {
-  const std::string id_text = place.id ? TerminalSafe(*place.id) : std::string();
+  const std::string id_text = place.id ? TerminalText(*place.id) : std::string();
   const std::vector<TReportEntry> entries = EntriesWithPlace(report, place, id_text);
   std::size_t width = 0;
   for (const TReportEntry& entry : entries) width = std::max(width, std::strlen(entry.name));
