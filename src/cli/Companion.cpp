@@ -9,6 +9,7 @@
 #include "RunInput.h"
 #include "RunRecord.h"
 #include "StudyRun.h"
+#include "TerminalText.h"
 #include "input/ReadInput.h"
 #include "io/ReplaceFile.h"
 #include "numeric/Failure.h"
@@ -35,7 +36,7 @@ std::string Counted(std::int64_t count, const char* noun) {
 
 // The window's texts of the run (unless JSON), then its problem.
 void PrintRun(const TRunRecord& record, const TRunRequest& request, std::FILE* out, TDiagnostics& diagnostics) {
-  if (!request.outputs.json) {
+  if (request.TextsShown()) {
     for (const std::string& text : WindowTexts(record, request.separator)) {
       std::fputs(text.c_str(), out);
       std::fputc('\n', out);
@@ -51,7 +52,7 @@ std::string WriteReport(const TRunRecord& record, const TStudyCell& cell, const 
                         const TBootstrapIntervals* intervals, std::FILE* out, TDiagnostics& diagnostics) {
   const TReport& report = *cell.report;
   const TLargestErrorPlace place{cell.max_error_line, request.input.table.choice.id.has_value(), cell.max_error_id};
-  if (!request.outputs.json) std::fputs(ReportText(report, place, request.separator, intervals).c_str(), out);
+  if (request.TextsShown()) std::fputs(ReportText(report, place, request.separator, intervals).c_str(), out);
   for (const std::string& sentence : UndefinedSentences(report)) diagnostics.Note(record.file, sentence);
   return ReportJson(report, place);
 }
@@ -59,16 +60,16 @@ std::string WriteReport(const TRunRecord& record, const TStudyCell& cell, const 
 // The intervals' block of text (unless JSON) and their notes.
 void WriteIntervals(const TRunRecord& record, const TStudyCell& cell, const TRunRequest& request, std::FILE* out,
                     TDiagnostics& diagnostics) {
-  if (!request.outputs.json) {
+  if (request.TextsShown()) {
     std::fputs(IntervalText(*cell.intervals, *cell.agreement_intervals, request.separator).c_str(), out);
   }
   for (const std::string& note : IntervalNotes(*cell.intervals)) diagnostics.Note(record.file, note);
 }
 
 void PrintHeader(const TRunRequest& request, std::size_t index, std::FILE* out) {
-  if (request.outputs.json || request.files.size() < 2) return;
+  if (!request.TextsShown() || request.files.size() < 2) return;
   if (index > 0) std::fputc('\n', out);
-  std::fprintf(out, "==> %s <==\n", request.files[index].c_str());
+  std::fprintf(out, "==> %s <==\n", TerminalText(request.files[index]).c_str());
 }
 
 // The outputs written to files, each once its run got far enough: the plot
@@ -94,6 +95,18 @@ void NoteNumbersAsText(const std::string& file, const TInputData& input, TDiagno
   if (input.numbers_as_text == 0) return;
   diagnostics.Note(file, Counted(input.numbers_as_text, "value") + " stored as text read as " +
                              (input.numbers_as_text == 1 ? "a number" : "numbers"));
+}
+
+// The long table of every file: on standard output for "-" (the texts
+// were not written), else into its file.
+void WriteTable(const TStudyOptions& study, const std::string& rows, std::FILE* out, TDiagnostics& diagnostics) {
+  const std::string table = TidyHeader(study.TableDelimiter()) + rows;
+  if (study.TableToStandardOutput()) {
+    std::fwrite(table.data(), 1, table.size(), out);
+    std::fflush(out);
+  } else if (const int error = ReplaceFile(*study.table_file, table); error != 0) {
+    diagnostics.Fail(*study.table_file, SystemErrorText(error));
+  }
 }
 
 }  // namespace
@@ -180,14 +193,9 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     std::fflush(out);
     WriteFiles(record, request, diagnostics);
     if (page) page->AddRun(record);
-    if (request.study.table_file && cell) tidy += TidyRows(file, *shown, TidyDelimiter(*request.study.table_file));
+    if (request.study.table_file && cell) tidy += TidyRows(file, *shown, request.study.TableDelimiter());
   }
-  if (request.study.table_file) {
-    const std::string& table = *request.study.table_file;
-    if (const int error = ReplaceFile(table, TidyHeader(TidyDelimiter(table)) + tidy); error != 0) {
-      diagnostics.Fail(table, SystemErrorText(error));
-    }
-  }
+  if (request.study.table_file) WriteTable(request.study, tidy, out, diagnostics);
   if (page) page->Write(diagnostics);
   return diagnostics.ExitStatus();
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "TerminalText.h"
+
 namespace velmora::cli {
 
 namespace {
@@ -12,9 +14,11 @@ std::string SystemErrorText(int error_code) { return std::strerror(error_code); 
 
 void TDiagnostics::Write(const std::string& body) {
   if (texts_ != nullptr) std::fflush(texts_);
-  // Written by length: a NUL in a message does not end it.
+  // Every name a message quotes (files, columns, labels, arguments) reaches
+  // the terminal escaped; a text quoted safely already stays as it is.
+  const std::string safe = TerminalText(body);
   std::fprintf(errors_, "%s: ", kProgram);
-  std::fwrite(body.data(), 1, body.size(), errors_);
+  std::fwrite(safe.data(), 1, safe.size(), errors_);
   std::fputc('\n', errors_);
   std::fflush(errors_);
 }

@@ -87,7 +87,22 @@ std::vector<TOutputTarget> OutputTargetsOf(const TRunRequest& request) {
   return targets;
 }
 
+std::optional<std::string> StandardOutputClash(const TRunRequest& request) {
+  // Standard output holds the texts, the JSON lines or the long table.
+  if (request.outputs.json && request.study.TableToStandardOutput()) {
+    return "--json and --table - both write standard output; at most one output may be -";
+  }
+  // The other outputs are files: "-" would make one named "-".
+  for (const TOutputTarget& target : OutputTargetsOf(request)) {
+    if (target.file == kStandardStream && target.option != "--table") {
+      return target.option + " - : only --table writes standard output as -; name a file (or /dev/stdout)";
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> OutputClash(const TRunRequest& request) {
+  if (std::optional<std::string> clash = StandardOutputClash(request)) return clash;
   std::vector<TNamed> inputs;
   for (const std::string& file : request.files) inputs.push_back({file, InputIdentityOf(file)});
   if (request.report.train_file) {
@@ -95,7 +110,7 @@ std::optional<std::string> OutputClash(const TRunRequest& request) {
   }
   std::vector<std::pair<TOutputTarget, TIdentity>> outputs;
   for (const TOutputTarget& target : OutputTargetsOf(request)) {
-    if (IsStreamName(target.file)) continue;
+    if (IsStreamName(target.file) || target.file == kStandardStream) continue;
     const TIdentity identity = IdentityOf(target.file);
     for (const TNamed& input : inputs) {
       if (SameFile(identity, input.identity)) {

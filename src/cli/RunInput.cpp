@@ -97,6 +97,14 @@ TRunRecord RunInput(const std::string& file, const TRunRequest& request, const T
     data.loaded = false;
     return record;
   }
+  // A table of a header alone has no row to analyse either, and says so in
+  // the same words.
+  if (record.format != TInputFormat::Pairs && !record.IsStudyTable() && data.study->expr.empty()) {
+    record.problem = ErrorBoxText(kNoCompleteRows);
+    data.loaded = false;
+    data.count.reset();
+    return record;
+  }
   // Only the JSON line, the tables, the page and the figure's legend show
   // the exact values of the statistics; a study table's text shows them too.
   TStudyRequest run = study_request;

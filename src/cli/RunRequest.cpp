@@ -3,6 +3,8 @@
 
 #include "RunRequest.h"
 
+#include "text/Ascii.h"
+
 namespace velmora::cli {
 
 TInputFormat FormatOf(const TRunRequest& request, const std::string& file) {
@@ -14,6 +16,11 @@ TInputFormat FormatOf(const TRunRequest& request, const std::string& file) {
 bool TStudyOptions::Asked() const {
   if (set || calc.size() > 1) return true;
   return calc.size() == 1 && calc.front().find_first_of(",*?[") != std::string::npos;
+}
+
+char TStudyOptions::TableDelimiter() const {
+  if (table_delimiter) return *table_delimiter;
+  return table_file && EndsWithIgnoringCase(*table_file, ".tsv") ? '\t' : ',';
 }
 
 TBootstrapOptions TIntervalRequest::Options(bool report) const {

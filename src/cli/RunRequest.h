@@ -18,6 +18,8 @@
 namespace velmora::cli {
 
 inline constexpr const char* kDefaultFile = "ExprCalc.txt";
+// The name of standard input as a FILE, and of standard output as --table's.
+inline constexpr const char* kStandardStream = "-";
 
 // The figure's width and height: points for SVG and PDF, pixels for PNG.
 struct TFigureSize {
@@ -40,7 +42,14 @@ struct TStudyOptions {
   std::optional<TColumnRef> set;  // --set COL
   // --train-labels, --test-labels: replace the default lists (folded).
   std::optional<std::vector<std::string>> train_labels, test_labels;
-  std::optional<std::string> table_file;  // --table FILE (.csv or .tsv)
+  std::optional<std::string> table_file;  // --table FILE (.csv or .tsv, or "-": standard output)
+  std::optional<char> table_delimiter;    // --table-format csv or tsv: ',' or '\t'
+
+  // Whether --table writes standard output in place of the texts.
+  bool TableToStandardOutput() const { return table_file == kStandardStream; }
+  // The delimiter of the --table output: --table-format's, else a tab for a
+  // name ending in .tsv and a comma for any other.
+  char TableDelimiter() const;
 
   // Whether a table is read as a study: a set column, more than one --calc,
   // or a --calc value that may be a list or a pattern.
@@ -91,6 +100,10 @@ struct TRunRequest {
   // The command's arguments as given (after the program's name), for the
   // page's provenance; empty when the request was made otherwise.
   std::vector<std::string> arguments;
+
+  // Whether the texts are written: not when --json or --table - takes
+  // standard output.
+  bool TextsShown() const { return !outputs.json && !study.TableToStandardOutput(); }
 };
 
 // The format `file` is read in: --format, else the one its name implies

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "TerminalText.h"
 #include "numeric/Failure.h"
 #include "outputs/FigureOutput.h"
 #include "outputs/IntervalText.h"
@@ -13,7 +14,6 @@
 #include "outputs/StudyTable.h"
 #include "outputs/TidyTable.h"
 #include "text/Ascii.h"
-#include "text/TerminalSafe.h"
 
 namespace velmora::cli {
 
@@ -25,7 +25,7 @@ std::string Rows(std::int64_t count) {
 
 std::vector<std::string> SafeNames(const std::vector<std::string>& names) {
   std::vector<std::string> safe;
-  for (const std::string& name : names) safe.push_back(TerminalSafe(name));
+  for (const std::string& name : names) safe.push_back(TerminalText(name));
   return safe;
 }
 
@@ -62,8 +62,6 @@ TRunValues CellValues(const TRunRecord& record, const TStudyCell& cell, const st
 
 }  // namespace
 
-char TidyDelimiter(const std::string& file) { return EndsWithIgnoringCase(file, ".tsv") ? '\t' : ','; }
-
 void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest& request, std::FILE* out,
                 TDiagnostics& diagnostics, std::string& tidy) {
   const TStudyColumns& columns = *record.input.study;
@@ -93,7 +91,7 @@ void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest
       std::fputs(JsonLine(values).c_str(), out);
       std::fputc('\n', out);
     }
-  } else {
+  } else if (request.TextsShown()) {
     if (request.intervals.enabled) {
       std::fputs(IntervalHeading(request.intervals.Options(request.report.enabled), request.separator).c_str(), out);
     }
@@ -101,7 +99,7 @@ void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest
     for (const TStudyCell& cell : study.cells) {
       if (!cell.comparison) continue;
       std::fputc('\n', out);
-      if (cell.set) std::fprintf(out, "%s: ", TerminalSafe(*cell.set).c_str());
+      if (cell.set) std::fprintf(out, "%s: ", TerminalText(*cell.set).c_str());
       std::fputs(ComparisonText(*cell.comparison, SafeNames(columns.model_names), cell.compared_rows,
                                 cell.comparison_left_out, request.separator)
                      .c_str(),
@@ -146,7 +144,7 @@ void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest
   if (request.outputs.figure_file && completed) {
     SaveStudyFigure(record, *record.study, request, diagnostics);
   }
-  if (request.study.table_file) tidy += TidyRows(record.file, study, TidyDelimiter(*request.study.table_file));
+  if (request.study.table_file) tidy += TidyRows(record.file, study, request.study.TableDelimiter());
 }
 
 }  // namespace velmora::cli

@@ -19,7 +19,4 @@ namespace velmora::cli {
 void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest& request, std::FILE* out,
                 TDiagnostics& diagnostics, std::string& tidy);
 
-// The delimiter of the --table file: a tab for .tsv, else a comma.
-char TidyDelimiter(const std::string& file);
-
 }  // namespace velmora::cli

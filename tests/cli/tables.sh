@@ -259,13 +259,8 @@ printf '%s\n' 'max_abs_error           = 2.0000' 'max_abs_error_row       = 2' '
   'max_abs_error_id        = c\x1B2' >expected.txt
 report id_with_a_study
 
-# A header and no rows: the analysis of zero pairs, as a count of 0 gives it.
-printf 'pIC50,pred\n' >header_only.csv
-"$stats" header_only.csv >out.txt 2>err.txt
-status=$?
-sed 's/empty\.txt/header_only.csv/' "$here/expected/empty.expected.txt" >expected.txt
-transcript out.txt err.txt "$status" >actual.txt
-report header_only
+# A header and no rows: no row to analyse, as when every row lacks a value.
+bad_case header_only.csv 'pIC50,pred\n' 'velmora-stats: header_only.csv: no rows with both an expr and a calc value.'
 
 # One skipped row is said in the singular.
 printf 'a,b\n1,2\n\nNA,3\n4,6\n2,3\n' >one_skipped.csv

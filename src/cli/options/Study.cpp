@@ -9,6 +9,30 @@ namespace velmora::cli::options {
 
 namespace {
 
+const char* FormatName(char delimiter) { return delimiter == '\t' ? "tsv" : "csv"; }
+
+// --table's format: by the name's extension, else by --table-format (CSV for
+// "-" without it); the two agree when both are given.
+std::optional<std::string> TableCheck(const TStudyOptions& study) {
+  if (!study.table_file) {
+    if (study.table_delimiter) return "--table-format needs --table";
+    return std::nullopt;
+  }
+  const std::string& file = *study.table_file;
+  std::optional<char> named;
+  if (EndsWithIgnoringCase(file, ".csv")) named = ',';
+  if (EndsWithIgnoringCase(file, ".tsv")) named = '\t';
+  if (named && study.table_delimiter && *named != *study.table_delimiter) {
+    return "--table " + file + " names " + FormatName(*named) + " but --table-format is " +
+           FormatName(*study.table_delimiter);
+  }
+  if (!named && !study.table_delimiter && !study.TableToStandardOutput()) {
+    return "--table writes CSV or TSV: its FILE must end in .csv or .tsv, or --table-format csv or tsv must name "
+           "the format";
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> Check(const TRunRequest& request) {
   const TStudyOptions& study = request.study;
   if ((study.train_labels || study.test_labels) && !study.set) {
@@ -30,11 +54,7 @@ std::optional<std::string> Check(const TRunRequest& request) {
   if (study.Asked() && (outputs.plot_file || outputs.save_as_file || outputs.save_as_exact_file)) {
     return "--plot, --save-as and --save-as-exact take one model on all rows, not --set or several --calc models";
   }
-  if (study.table_file && !EndsWithIgnoringCase(*study.table_file, ".csv") &&
-      !EndsWithIgnoringCase(*study.table_file, ".tsv")) {
-    return "--table writes CSV or TSV: its FILE must end in .csv or .tsv";
-  }
-  return std::nullopt;
+  return TableCheck(study);
 }
 
 std::optional<std::string> StoreLabels(const char* option, const char* value,
@@ -77,11 +97,29 @@ constexpr TOptionRow kRows[] = {
     {.name = "table",
      .argument = "FILE",
      .help = "also write the results in long form (file, model, set, value_name,\n"
-             "value, lower, upper), CSV or TSV by the extension of FILE",
+             "value, lower, upper), CSV or TSV by the extension of FILE; -\n"
+             "writes it to standard output in place of the texts",
      .help_place = {THelpSection::Tables, 100},
-     .usage_place = {TUsageLine::Tables, 100, "[--table FILE]"},
+     .usage_place = {TUsageLine::Tables, 100, "[--table FILE [--table-format F]]"},
      .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
        parsed.request.study.table_file = value;
+       return std::nullopt;
+     }},
+    {.name = "table-format",
+     .argument = "F",
+     .help = "csv or tsv: its format when FILE does not end in .csv or .tsv\n"
+             "(CSV for - without it)",
+     .help_place = {THelpSection::Tables, 101},
+     .usage_place = {TUsageLine::Tables, 100, ""},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       const std::string format(value);
+       if (format == "csv") {
+         parsed.request.study.table_delimiter = ',';
+       } else if (format == "tsv") {
+         parsed.request.study.table_delimiter = '\t';
+       } else {
+         return "invalid --table-format value '" + format + "' (csv or tsv)";
+       }
        return std::nullopt;
      }},
 };

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "TerminalText.h"
 #include "numeric/Failure.h"
 #include "outputs/IntervalText.h"
 #include "text/NumberText.h"
-#include "text/TerminalSafe.h"
 
 namespace velmora::cli {
 
@@ -50,7 +50,7 @@ std::string StudyTableText(const TStudy& study, char separator) {
     rows.push_back(std::move(line));
   };
   std::vector<std::string> heading{""};
-  for (const TStudyCell& cell : study.cells) heading.push_back(CellHeading(cell));
+  for (const TStudyCell& cell : study.cells) heading.push_back(TerminalText(CellHeading(cell)));
   rows.push_back(heading);
   row("n", [](const TStudyCell& c) { return std::to_string(c.agreement.n); });
   row("R2", [&](const TStudyCell& c) { return WithBounds(c, "r2", c.agreement.exact.r2, separator); });
@@ -77,7 +77,7 @@ std::string StudyTableText(const TStudy& study, char separator) {
                                        [](const TStudyCell& c) { return c.max_error_id.has_value(); });
       if (with_id) {
         row("max_abs_error_id", [](const TStudyCell& c) -> std::string {
-          return c.max_error_id ? TerminalSafe(*c.max_error_id) : kNotAvailable;
+          return c.max_error_id ? TerminalText(*c.max_error_id) : kNotAvailable;
         });
       }
     }
@@ -94,7 +94,7 @@ std::string StudyTableText(const TStudy& study, char separator) {
     row("error", [](const TStudyCell& c) {
       if (c.agreement.n == 0) return std::string("no rows");
       const auto& failure = c.agreement.Failure();
-      return failure ? TerminalSafe(ErrorBoxText(failure->message)) : std::string();
+      return failure ? TerminalText(ErrorBoxText(failure->message)) : std::string();
     });
   }
   // Names left-aligned, cells right-aligned, two blanks apart.
