@@ -1,8 +1,12 @@
 #include "Columns.h"
 
+#include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
 #include <cmath>
+#include <memory>
+
+#include "PlainColumns.h"
 
 namespace py = pybind11;
 
@@ -23,9 +27,26 @@ std::string ValueWord(double value) {
 
 bool IsNumberKind(char kind) { return kind == 'f' || kind == 'i' || kind == 'u' || kind == 'O'; }
 
+// The vector's values as a numpy array that owns them (no copy), or an
+// array.array of type `code` without numpy. The strides are given, so that
+// the dtype's item size is not read.
+template <typename T>
+py::object ColumnOut(std::vector<T>&& values, const char* code) {
+  if (!NumpyImportable()) return ArrayModuleColumn(values.data(), values.size() * sizeof(T), code);
+  auto* held = new std::vector<T>(std::move(values));
+  py::capsule owner(held, [](void* p) { delete static_cast<std::vector<T>*>(p); });
+  const auto size = static_cast<py::ssize_t>(held->size());
+  return py::array_t<T>({size}, {static_cast<py::ssize_t>(sizeof(T))}, held->data(), owner);
+}
+
 }  // namespace
 
+py::object ColumnToPython(std::vector<double>&& values) { return ColumnOut(std::move(values), "d"); }
+py::object ColumnToPython(std::vector<std::uint32_t>&& values) { return ColumnOut(std::move(values), "I"); }
+py::object ColumnToPython(std::vector<std::int64_t>&& values) { return ColumnOut(std::move(values), "q"); }
+
 TColumn ColumnOf(py::handle object, const char* name) {
+  if (!NumpyImportable()) return PlainColumnOf(object, name);
   py::array array = py::array::ensure(object);
   if (!array) throw py::type_error(std::string(name) + " is not a sequence of numbers");
   if (array.ndim() != 1) {

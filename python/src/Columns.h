@@ -1,9 +1,9 @@
 #pragma once
 // Columns from Python: any one-dimensional sequence of numbers as doubles,
 // a float64 contiguous array without a copy; checked for equal lengths and
-// finite values, or with NaN pairs dropped.
+// finite values, or with NaN pairs dropped. Columns to Python: numpy arrays,
+// or array.array where numpy cannot be imported.
 
-#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
@@ -18,19 +18,28 @@
 
 namespace velmora::python {
 
-// A column's values, owned by `array` (the caller's own array where it is
-// already float64 and contiguous) or by `kept` (the pairs left after NaN
-// pairs were dropped).
+// A column's values, owned by `array` (a numpy array: the caller's own where
+// it is already float64 and contiguous), by `view` (the caller's float64
+// contiguous buffer, without numpy) or by `kept` (values converted without
+// numpy, or the pairs left after NaN pairs were dropped).
 struct TColumn {
-  pybind11::array array;
+  pybind11::object array;
+  std::optional<pybind11::buffer_info> view;
   std::vector<double> kept;
   std::span<const double> values;
 };
 
 // `object` as a column named `name` in messages; a TypeError for what holds
 // no numbers, a ValueError for more than one dimension. Values are not
-// checked.
+// checked. Without numpy: lists, tuples, other sequences of numbers (None
+// as NaN) and buffer-protocol objects (array.array, memoryview) of numbers.
 TColumn ColumnOf(pybind11::handle object, const char* name);
+
+// The values as a one-dimensional numpy array that owns them (no copy), or
+// an array.array ('d', 'I', 'q') where numpy cannot be imported.
+pybind11::object ColumnToPython(std::vector<double>&& values);
+pybind11::object ColumnToPython(std::vector<std::uint32_t>&& values);
+pybind11::object ColumnToPython(std::vector<std::int64_t>&& values);
 
 // How NaN is taken: as an error naming its index, or by dropping its pair.
 enum class TNanRule { Refuse, Skip };

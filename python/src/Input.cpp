@@ -1,13 +1,12 @@
 #include "Input.h"
 
-#include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Columns.h"
 #include "input/ReadInput.h"
 #include "input/ReadOptions.h"
 #include "input/TableFormat.h"
@@ -17,14 +16,6 @@ namespace py = pybind11;
 namespace velmora::python {
 
 namespace {
-
-// The vector's values as a numpy array that owns them (no copy).
-template <typename T>
-py::array_t<T> ArrayOf(std::vector<T>&& values) {
-  auto* held = new std::vector<T>(std::move(values));
-  py::capsule owner(held, [](void* p) { delete static_cast<std::vector<T>*>(p); });
-  return py::array_t<T>(static_cast<py::ssize_t>(held->size()), held->data(), owner);
-}
 
 std::optional<TColumnRef> RefOf(const std::optional<std::string>& text, const char* what) {
   if (!text) return std::nullopt;
@@ -93,23 +84,23 @@ py::dict ReadFile(const TReadRequest& request) {
     TStudyColumns& columns = *data.study;
     values["expr_name"] = columns.expr_name;
     for (std::size_t k = 0; k < columns.models.size(); ++k) {
-      models.append(py::make_tuple(columns.model_names[k], ArrayOf(std::move(columns.models[k]))));
+      models.append(py::make_tuple(columns.model_names[k], ColumnToPython(std::move(columns.models[k]))));
     }
-    values["expr"] = ArrayOf(std::move(columns.expr));
+    values["expr"] = ColumnToPython(std::move(columns.expr));
     values["set_column"] = columns.set_column;
     values["set_labels"] = columns.set_labels;
-    values["label_of_row"] = ArrayOf(std::move(columns.label_of_row));
+    values["label_of_row"] = ColumnToPython(std::move(columns.label_of_row));
     values["ids"] = columns.ids;
-    values["lines"] = ArrayOf(std::move(columns.lines));
+    values["lines"] = ColumnToPython(std::move(columns.lines));
     values["skipped"] = py::none();
   } else {
     values["expr_name"] = data.expr_column;
     const std::string calc_name = data.calc_column.value_or(request.calc.empty() ? "calc" : request.calc.front());
-    if (request.calc_needed) models.append(py::make_tuple(calc_name, ArrayOf(std::move(data.calc))));
-    values["expr"] = ArrayOf(std::move(data.expr));
+    if (request.calc_needed) models.append(py::make_tuple(calc_name, ColumnToPython(std::move(data.calc))));
+    values["expr"] = ColumnToPython(std::move(data.expr));
     values["set_column"] = py::none();
     values["ids"] = data.ids;
-    values["lines"] = ArrayOf(std::move(data.lines));
+    values["lines"] = ColumnToPython(std::move(data.lines));
     values["skipped"] = data.skipped.value_or(0);
   }
   values["models"] = models;

@@ -11,9 +11,11 @@ neighbour of it, so a large common offset or values near the ends of the double 
     figure(expr, calc)           the publication figure (parity, residuals or Bland-Altman): a Figure
 
 Inputs are one-dimensional sequences of numbers: float64 contiguous numpy arrays are read without a copy; lists,
-tuples, pandas Series and other arrays are converted. Columns of different lengths, more than one dimension, NaN or
-infinities raise ValueError naming the first bad index; nan="skip" drops the pairs holding NaN instead (the result's
-`dropped` says how many). The computations release the GIL and may run on several threads at once.
+tuples, pandas Series and other arrays are converted. numpy and pandas are optional (the extras velmora[numpy] and
+velmora[pandas]): without numpy, lists, tuples, array.array and other buffer-protocol objects are read, and read()
+gives array.array('d') columns; to_frame() needs pandas. Columns of different lengths, more than one dimension,
+NaN or infinities raise ValueError naming the first bad index; nan="skip" drops the pairs holding NaN instead (the
+result's `dropped` says how many). The computations release the GIL and may run on several threads at once.
 """
 
 from __future__ import annotations

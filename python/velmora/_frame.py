@@ -5,12 +5,14 @@ from __future__ import annotations
 
 from typing import Any, Iterable, Tuple
 
+from ._extras import _import_extra
+
 # The columns of velmora-stats --table.
 _TIDY_COLUMNS = ["file", "model", "set", "value_name", "value", "lower", "upper"]
 
 
 def _long_frame(rows: Iterable[Tuple[Any, ...]]):
-    """The DataFrame of the rows (file, model, set, value_name, value, lower, upper)."""
-    import pandas
+    """The DataFrame of the rows (file, model, set, value_name, value, lower, upper); ImportError without pandas."""
+    pandas = _import_extra("pandas", "to_frame()")
 
     return pandas.DataFrame(list(rows), columns=_TIDY_COLUMNS)

@@ -6,10 +6,12 @@ from typing import Any, Dict, List, Optional
 
 from . import _checks, _velmora
 from ._errors import ReadError
+from ._extras import _import_extra
 
 
 class Table:
-    """A table as read by read(): each column a numpy array of float64 (NaN where a cell is missing).
+    """A table as read by read(): each column a numpy array of float64 (NaN where a cell is missing), an
+    array.array('d') where numpy is not installed.
 
     expr: the observed column; calc: the first model's column (None without one); models: every model's column by
     name; expr_name and calc_names: the header names (None and the column numbers without a header); sets: each
@@ -59,8 +61,9 @@ class Table:
         return len(self.expr)
 
     def to_frame(self):
-        """The table as a pandas DataFrame: the value columns, then the set and id columns where there are any."""
-        import pandas
+        """The table as a pandas DataFrame: the value columns, then the set and id columns where there are any.
+        Needs pandas (the extra velmora[pandas])."""
+        pandas = _import_extra("pandas", "Table.to_frame()")
 
         data: Dict[str, Any] = dict(self.columns)
         if self.sets is not None:
