@@ -10,8 +10,6 @@ import sys
 import textwrap
 from fractions import Fraction
 
-import pytest
-
 from conftest import fixture
 from exact import values as exact_values
 
@@ -55,12 +53,12 @@ COLUMN_KINDS = {
 
 def test_every_plain_column_kind_gives_the_exact_values():
     body = "".join(f"print_case({name!r}, {columns})\n" for name, columns in COLUMN_KINDS.items())
-    results = run_child("""
+    results = run_child(textwrap.dedent("""
         results = {}
         def print_case(name, expr, calc):
             agreement = velmora.analyse(expr, calc)
             results[name] = [agreement.n, agreement.r2, agreement.ccc]
-    """ + body + "print(json.dumps(results))\n")
+    """) + body + "print(json.dumps(results))\n")
     exact = exact_values(EXPR, CALC)
     assert list(results) == list(COLUMN_KINDS)
     for name, (n, r2, ccc) in results.items():
@@ -109,18 +107,22 @@ REFUSED = [
 ]
 
 
-@pytest.mark.parametrize("expr, kind, message", REFUSED)
-def test_what_is_no_column_is_refused_with_its_reason(expr, kind, message):
-    result = run_child(f"""
-        try:
-            velmora.analyse({expr}, [1.0, 2.0, 4.0])
-            print(json.dumps(None))
-        except Exception as error:
-            print(json.dumps([type(error).__name__, str(error)]))
-    """)
-    assert result is not None
-    assert result[0] == kind
-    assert message in result[1]
+def test_what_is_no_column_is_refused_with_its_reason():
+    calls = "".join(f"refusal(lambda: velmora.analyse({expr}, [1.0, 2.0, 4.0]))\n" for expr, _, _ in REFUSED)
+    results = run_child(textwrap.dedent("""
+        results = []
+        def refusal(call):
+            try:
+                call()
+                results.append(None)
+            except Exception as error:
+                results.append([type(error).__name__, str(error)])
+    """) + calls + "print(json.dumps(results))\n")
+    assert len(results) == len(REFUSED)
+    for (expr, kind, message), result in zip(REFUSED, results):
+        assert result is not None, expr
+        assert result[0] == kind, expr
+        assert message in result[1], (expr, result[1])
 
 
 def test_none_is_a_missing_value_that_skip_drops():

@@ -13,7 +13,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # The installed package alone, whatever the caller's environment points at.
 unset PYTHONPATH PYTHONHOME PIP_CONFIG_FILE PIP_REQUIRE_VIRTUALENV
-export PIP_DISABLE_PIP_VERSION_CHECK=1 PIP_NO_INPUT=1 PYTHONDONTWRITEBYTECODE=1
+export PIP_DISABLE_PIP_VERSION_CHECK=1 PIP_NO_INPUT=1 PIP_NO_CACHE_DIR=1 PYTHONDONTWRITEBYTECODE=1
 
 "$python" -m venv "$work/venv" || {
   echo "FAIL: $python -m venv cannot make a venv (Debian: install python3-venv)" >&2
