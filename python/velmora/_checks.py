@@ -6,9 +6,8 @@ from __future__ import annotations
 import math as _math
 import numbers as _numbers
 import os as _os
+import sys as _sys
 from typing import Optional, Sequence
-
-import numpy as _numpy
 
 from . import _velmora
 
@@ -86,8 +85,9 @@ def separator(value) -> str:
 
 
 def flag(value, name: str) -> bool:
-    """True or False (numpy's too)."""
-    if isinstance(value, _numpy.bool_):
+    """True or False (numpy's too; numpy is optional, and imported where a numpy value is given)."""
+    numpy = _sys.modules.get("numpy")
+    if numpy is not None and isinstance(value, numpy.bool_):
         value = bool(value)
     if not isinstance(value, (bool, _numbers.Integral)) or int(value) not in (0, 1):
         raise ValueError(f"{name} is True or False, not {_shown(value)}")
