@@ -236,6 +236,11 @@ TEST(Bootstrap, GivesTheSameBoundsForAnyNumberOfThreads) {
       EXPECT_FALSE(one.values[v].value);
       continue;
     }
+    // The largest error has its value alone.
+    if (v == static_cast<std::size_t>(TValueId::MaxAbsError)) {
+      EXPECT_FALSE(one.values[v].bounds || three.values[v].bounds);
+      continue;
+    }
     ASSERT_TRUE(one.values[v].bounds);
     EXPECT_EQ(one.values[v].bounds, three.values[v].bounds);
     // Each point value lies inside its interval on data this regular.

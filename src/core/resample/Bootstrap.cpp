@@ -9,12 +9,14 @@
 #include <limits>
 #include <thread>
 
+#include "catalogue/Catalogue.h"
 #include "exact/ExactStatistics.h"
 #include "report/Report.h"
 #include "resample/Generator.h"
 #include "resample/Intervals.h"
 #include "resample/Quantiles.h"
 #include "resample/ReplicateValues.h"
+#include "resample/SettledBounds.h"
 
 namespace velmora {
 
@@ -329,20 +331,30 @@ TBetter BetterOf(TValueId id) {
   }
 }
 
-// 1 when `model` is better than `first`, 0 when not, NaN when either is undefined.
+// 1 when `model` is better than `first`, 0 when worse, 0.5 on a tie, NaN
+// when either is undefined.
 double Better(TValueId id, double model, double first) {
   if (std::isnan(model) || std::isnan(first)) return kNaN;
+  const auto ordered = [](double better, double worse) { return better < worse ? 1.0 : better == worse ? 0.5 : 0.0; };
   switch (BetterOf(id)) {
     case TBetter::Higher:
-      return model > first;
+      return ordered(first, model);
     case TBetter::Lower:
-      return model < first;
+      return ordered(model, first);
     case TBetter::NearerOne:
-      return std::fabs(model - 1) < std::fabs(first - 1);
+      return ordered(std::fabs(model - 1), std::fabs(first - 1));
     case TBetter::SmallerSize:
-      return std::fabs(model) < std::fabs(first);
+      return ordered(std::fabs(model), std::fabs(first));
   }
   return kNaN;
+}
+
+// The share of `decided` resamples given `wins[k]` resamples won in a tie of
+// k + 1 models.
+double TiedShare(const std::vector<std::int64_t>& wins, std::int64_t decided) {
+  L total = 0;
+  for (std::size_t k = 0; k < wins.size(); ++k) total += static_cast<L>(wins[k]) / static_cast<L>(k + 1);
+  return static_cast<double>(total / static_cast<L>(decided));
 }
 
 bool ValidOptions(const TBootstrapOptions& options) {
@@ -387,11 +399,19 @@ TBootstrapIntervals BootstrapIntervals(std::span<const double> expr, std::span<c
   const std::vector<std::optional<L>> acceleration = AccelerationsIfBca(models, width, derive, options);
   for (std::size_t v = 0; v < width; ++v) {
     TValueInterval& value = result.values[v];
+    const auto id = static_cast<TValueId>(v);
+    if (id == TValueId::MaxAbsError) {
+      value.why = kNoMaximumInterval;
+      continue;
+    }
     if (!value.value) {
       value.why = "the value is undefined on the data";
       continue;
     }
     TIntervalOutcome outcome = IntervalOf(table, v, *value.value, acceleration[v], options);
+    if (outcome.bounds) {
+      outcome.bounds = Settled(*outcome.bounds, *value.value, ReplicateSlack(id, *value.value), RangeOf(id));
+    }
     value.bounds = outcome.bounds;
     value.why = outcome.why;
     value.percentile_fallback = outcome.fallback;
@@ -473,50 +493,63 @@ TComparison CompareModels(std::span<const double> expr, std::span<const std::spa
     for (std::size_t v = 0; v < width; ++v) {
       TValueDifference& difference = comparison.models[m].differences[v];
       const std::size_t column = (m - 1) * width + v;
+      const auto id = static_cast<TValueId>(v);
+      if (id == TValueId::MaxAbsError) {
+        difference.why = kNoMaximumInterval;
+        continue;
+      }
       if (!difference.difference) {
         difference.why = "the value is undefined on the data";
         continue;
       }
-      const TIntervalOutcome outcome = IntervalOf(table, column, *difference.difference, acceleration[column], options);
+      TIntervalOutcome outcome = IntervalOf(table, column, *difference.difference, acceleration[column], options);
+      if (outcome.bounds) {
+        // The difference's replicates carry the errors of both models' values.
+        const double slack = ReplicateSlack(id, *points[m][v]) + ReplicateSlack(id, *points[0][v]);
+        outcome.bounds = Settled(*outcome.bounds, *difference.difference, slack, DifferenceRange(RangeOf(id)));
+      }
       difference.bounds = outcome.bounds;
       difference.why = outcome.why;
       difference.percentile_fallback = outcome.fallback;
-      std::int64_t decided = 0, better = 0;
+      // Ties counted in halves: wins[0] won outright, wins[1] tied.
+      std::vector<std::int64_t> wins(2, 0);
+      std::int64_t decided = 0;
       for (std::size_t b = 0; b < resamples; ++b) {
         const double x = table.values[b * table_width + differences + column];
         if (std::isnan(x)) continue;
         ++decided;
-        better += x == 1;
+        wins[0] += x == 1;
+        wins[1] += x == 0.5;
       }
-      if (decided > 0) difference.better = static_cast<double>(better) / static_cast<double>(decided);
+      if (decided > 0) difference.better = TiedShare(wins, decided);
     }
   }
-  // The best model of each resample on RMSE (the lowest) and on CCC (the
-  // highest), the first named on a tie; resamples with an undefined one left out.
-  std::vector<std::int64_t> best_rmse(count, 0), best_ccc(count, 0);
+  // The best models of each resample on RMSE (the lowest) and on CCC (the
+  // highest); resamples with an undefined one left out. wins[m][k]: the
+  // resamples model m is best in with k others.
+  using TWins = std::vector<std::vector<std::int64_t>>;
+  TWins best_rmse(count, std::vector<std::int64_t>(count, 0)), best_ccc = best_rmse;
   std::int64_t rmse_decided = 0, ccc_decided = 0;
   for (std::size_t b = 0; b < resamples; ++b) {
     const double* row = table.values.data() + b * table_width + 2 * differences;
-    const auto best = [&](std::size_t offset, bool lowest, std::vector<std::int64_t>& wins, std::int64_t& decided) {
-      std::size_t at = 0;
+    const auto best = [&](std::size_t offset, bool lowest, TWins& wins, std::int64_t& decided) {
+      double top = row[offset];
       for (std::size_t m = 0; m < count; ++m) {
         const double x = row[2 * m + offset];
         if (std::isnan(x)) return;
-        if (lowest ? x < row[2 * at + offset] : x > row[2 * at + offset]) at = m;
+        if (lowest ? x < top : x > top) top = x;
       }
-      ++wins[at];
+      std::size_t tied = 0;
+      for (std::size_t m = 0; m < count; ++m) tied += row[2 * m + offset] == top;
+      for (std::size_t m = 0; m < count; ++m) wins[m][tied - 1] += row[2 * m + offset] == top;
       ++decided;
     };
     best(0, true, best_rmse, rmse_decided);
     best(1, false, best_ccc, ccc_decided);
   }
   for (std::size_t m = 0; m < count; ++m) {
-    if (rmse_decided > 0) {
-      comparison.models[m].best_rmse = static_cast<double>(best_rmse[m]) / static_cast<double>(rmse_decided);
-    }
-    if (ccc_decided > 0) {
-      comparison.models[m].best_ccc = static_cast<double>(best_ccc[m]) / static_cast<double>(ccc_decided);
-    }
+    if (rmse_decided > 0) comparison.models[m].best_rmse = TiedShare(best_rmse[m], rmse_decided);
+    if (ccc_decided > 0) comparison.models[m].best_ccc = TiedShare(best_ccc[m], ccc_decided);
   }
   return comparison;
 }

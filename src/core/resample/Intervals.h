@@ -34,6 +34,11 @@ struct TBootstrapOptions {
   bool report = false;   // every real-valued value of the report as well
 };
 
+// Why the largest error has no interval, no share and no comparison: its
+// resamples never exceed it, so their spread says nothing of its sampling.
+inline constexpr const char* kNoMaximumInterval =
+    "a bootstrap does not estimate the sampling distribution of a maximum";
+
 struct TBounds {
   double lower = 0, upper = 0;
   bool operator==(const TBounds&) const = default;
@@ -109,13 +114,15 @@ std::optional<TBounds> LinInterval(double ccc, double r, double u, std::int64_t 
 // model after the first, each value's difference (model − first) with its
 // interval and the share of resamples in which it is better than the first;
 // for each model the share of resamples in which it is best on RMSE and on CCC.
+// A tie splits a resample's share equally among the tied models. The largest
+// error's difference keeps its point value alone (kNoMaximumInterval).
 struct TValueDifference {
   std::string name;
   std::optional<double> difference;  // of the exact point values
   std::optional<TBounds> bounds;
   std::string why;
   bool percentile_fallback = false;
-  std::optional<double> better;  // share of resamples where the model is better
+  std::optional<double> better;  // share of resamples where the model is better (a tie counts half)
 };
 struct TModelComparison {
   std::vector<TValueDifference> differences;  // empty for the first model

@@ -268,7 +268,7 @@ namespace {
 
 constexpr L kUnitRoundoff = 0x1p-64L;  // of the extended format
 // A value is taken as right once its bound is below this (relative above 1).
-constexpr L kTolerance = 1e-10L;
+constexpr L kTolerance = kReplicateAccuracy;
 
 // A bound on the relative errors of the centred sums of squares: the block
 // sums lose at most 70 units of 2^-53 of the sum of their terms' sizes, and

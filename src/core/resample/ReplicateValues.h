@@ -106,10 +106,14 @@ void RemovePair(std::span<const double> expr, std::span<const double> calc, cons
 
 using TReplicateRow = std::array<double, kValueCount>;
 
+// How near ValuesOfSums holds each value to its resample's exact value
+// (relative above 1).
+inline constexpr double kReplicateAccuracy = 1e-10;
+
 // The values of a replicate: NaN where a value is undefined (a column that
 // does not vary, a zero denominator). Returns false when a bound on the
-// rounding errors cannot show that every value lies within 1e-10 (relative
-// above 1) of the resample's exact value, or that each criterion decided on
+// rounding errors cannot show that every value lies within kReplicateAccuracy
+// (relative above 1) of the resample's exact value, or that each criterion decided on
 // the values is the exact report's: the caller then takes ExactRow.
 bool ValuesOfSums(const TReplicateSums& sums, const TFixedTerms& fixed, TReplicateRow& values);
 
