@@ -70,3 +70,20 @@ def test_too_few_pairs_and_bad_options():
         with pytest.raises(ValueError, match=message):
             velmora.report(EXPR, CALC, **options)
     assert velmora.report(EXPR, CALC).intervals is None
+
+
+def test_bounds_stay_within_the_values_ranges():
+    # Four pairs: 2 of the 6 pairs of distinct rows fall and 4 rise, so the resamples of two rows put more than
+    # 2.5 % of r's replicates at -1 and at 1 (by hand, to the replicates' accuracy); R2's at 1.
+    four = velmora.report([5.2, 6.1, 4.8, 6.4], [5.0, 6.3, 5.1, 6.0], ci=0.95, method="percentile")
+    assert -1 <= four.intervals["r"].lower <= -1 + 1e-10 and four.intervals["r"].upper == 1
+    assert four.intervals["r2"].upper == 1
+
+
+def test_the_largest_error_has_no_interval(with_ci):
+    largest = with_ci.intervals["max_abs_error"]
+    assert largest.value == with_ci.max_abs_error
+    assert (largest.lower, largest.upper) == (None, None)
+    assert largest.why == "a bootstrap does not estimate the sampling distribution of a maximum"
+    row = with_ci.to_frame().set_index("value_name").loc["max_abs_error"]
+    assert row.lower is None and row.upper is None

@@ -186,7 +186,8 @@ def report(expr, calc, train=None, *, ci: Optional[float] = None, resamples: int
     "percentile"), from `resamples` resamples of the pairs (100 to 10^6) drawn from `seed`, the same for any
     number of threads; the training set stays fixed. Also the share of resamples in which each criterion holds
     (report.criteria_shares) and the analytic intervals and agreement values (report.analytic). Point values stay
-    the exact ones; bounds and shares are estimates.
+    the exact ones; bounds and shares are estimates, each bound within the range its value can take.
+    max_abs_error has no interval (its why: a bootstrap does not estimate the sampling distribution of a maximum).
 
     ValueError for columns of different lengths, more than one dimension, NaN or infinite values (naming the first
     bad index; nan="skip" drops the pairs holding NaN, and NaN of train), and for an argument of the wrong type or

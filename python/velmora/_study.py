@@ -23,8 +23,8 @@ class Evaluation:
     With ci and several models, `comparison` maps each set to the models compared on the same resamples: "first"
     (the model the others are compared with), "rows" (the set's rows where expr and every model have a value),
     "left_out" (the set's other rows), "why" (no comparison), and "models": per model its "best_rmse" and
-    "best_ccc" (the share of resamples in which it is best) and its "differences" from the first by value name
-    (a Difference each)."""
+    "best_ccc" (the share of resamples in which it is best, a tie split equally among the tied models) and its
+    "differences" from the first by value name (a Difference each; a tie with the first counts half in `better`)."""
 
     def __init__(self, results: Dict[Tuple[str, Optional[str]], Report],
                  comparison: Optional[Dict[Optional[str], Dict[str, Any]]] = None):

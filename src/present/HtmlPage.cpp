@@ -11,6 +11,7 @@
 #include "HtmlText.h"
 #include "SvgIds.h"
 #include "numeric/Failure.h"
+#include "resample/ShareText.h"
 #include "text/Ascii.h"
 #include "text/NumberText.h"
 
@@ -69,8 +70,8 @@ std::string Rounded(double value, char separator) {
   return text;
 }
 
-// A share as a percentage with one decimal.
-std::string Percent(double share, char separator) { return FormatResult(share * 100, 1, separator) + " %"; }
+// A level as a percentage with one decimal.
+std::string Percent(double level, char separator) { return FormatResult(level * 100, 1, separator) + " %"; }
 
 class TPageWriter {
  public:
@@ -146,7 +147,7 @@ class TPageWriter {
     const TPageInterval& interval = found->second;
     std::string text = "<td class=\"num\">" + Rounded(interval.low, page_.separator) + " \u2013 " +
                        Rounded(interval.high, page_.separator) + "</td><td class=\"num\">";
-    if (interval.share) text += Percent(*interval.share, page_.separator);
+    if (interval.share) text += Esc(ShareText(*interval.share, page_.separator));
     return text + "</td>";
   }
 
@@ -279,9 +280,10 @@ class TPageWriter {
               "</td><td>" + source + "</td>";
       if (!cell.criterion_shares.empty()) {
         const auto share = cell.criterion_shares.find(key);
-        out_ += "<td class=\"num\">" +
-                (share == cell.criterion_shares.end() ? std::string() : Percent(share->second, page_.separator)) +
-                "</td>";
+        out_ +=
+            "<td class=\"num\">" +
+            (share == cell.criterion_shares.end() ? std::string() : Esc(ShareText(share->second, page_.separator))) +
+            "</td>";
       }
       out_ += "</tr>\n";
     };
@@ -391,7 +393,7 @@ class TPageWriter {
           out_ += Rounded(c.interval->low, page_.separator) + " \u2013 " + Rounded(c.interval->high, page_.separator);
         }
         out_ += "</td><td class=\"num\">";
-        if (c.better) out_ += Percent(*c.better, page_.separator);
+        if (c.better) out_ += Esc(ShareText(*c.better, page_.separator));
         out_ += "</td></tr>\n";
       }
       out_ += "</tbody>\n</table>\n";

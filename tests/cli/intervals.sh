@@ -114,7 +114,7 @@ printf 'same\nsame\nother\n' >expected.txt
 report threads
 
 # The JSON's objects and their keys. Without a training set the Q² against
-# it have no interval; every other interval holds its value but those of the
+# it have no interval, nor has the largest error; every other interval holds its value but those of the
 # two distances near 0 (r0_2_difference, rm2_delta), whose replicates mostly
 # lie above the value, so that BCa's bias correction moves both bounds below.
 python3 -c '
@@ -133,7 +133,7 @@ cat >expected.txt <<'TEXT'
 ['ccc_lin', 'holds', 'level', 'method', 'r2_fisher', 'r_fisher', 'resamples', 'seed', 'undefined', 'values']
 0.95 bca 10000 1 0
 26 ['ccc', 'golbraikh_tropsha', 'q2', 'r0_2_difference', 'rm2']
-['q2_f1', 'q2_f3']
+['max_abs_error', 'q2_f1', 'q2_f3']
 ['r0_2_difference', 'rm2_delta']
 ['bias', 'bias_ci', 'c_b', 'loa', 'loa_lower_ci', 'loa_upper_ci', 'location_shift', 'scale_shift', 'sd']
 [0.6715, 0.9757, 0.6866, 0.9729, -0.8215, 0.967]
@@ -219,5 +219,34 @@ sd False False
 0.6715 1.5078
 TEXT
 report table
+
+# Bounds within their values' ranges: on four pairs the resamples of two rows
+# put r at -1 and 1 exactly (2 of the 6 pairs of rows fall, 4 rise; each pair
+# of rows is 14 of the 256 resamples), so r's percentile interval is [-1, 1]
+# (to the replicates' accuracy, 1e-10) and R2's ends at 1. pred_RF's R2 on the study's three test rows is [the
+# point, 1]: of the 27 resamples 18 hold two rows (R2 = 1) and 6 all three.
+# The largest error keeps its value and has no interval.
+printf 'e,c\n5.2,5.0\n6.1,6.3\n4.8,5.1\n6.4,6.0\n' >r4.csv
+"$stats" --ci --ci-method percentile --report --json r4.csv 2>/dev/null | python3 -c '
+import json, sys
+o = json.loads(sys.stdin.readline())
+v = o["ci"]["values"]
+print(-1 <= v["r"][0] <= -1 + 1e-10, v["r"][1], v["r2"][1], v["max_abs_error"], o["report"]["max_abs_error"] > 0.4, o["ci"]["why"]["max_abs_error"])
+' >actual.txt
+"$stats" --ci --ci-method percentile --report --expr pIC50 --calc pred_RF,pred_SVM --set Set --table t4.csv \
+  study.csv >/dev/null 2>&1
+python3 -c '
+import csv
+rows = list(csv.DictReader(open("t4.csv")))
+r2 = [r for r in rows if r["model"] == "pred_RF" and r["set"] == "test" and r["value_name"] == "r2"][0]
+print(r2["lower"] == r2["value"], r2["upper"])
+print(sorted({(r["lower"], r["upper"]) for r in rows if r["value_name"] == "max_abs_error"}))
+' >>actual.txt
+cat >expected.txt <<'TEXT'
+True 1 1 None True a bootstrap does not estimate the sampling distribution of a maximum
+True 1
+[('', '')]
+TEXT
+report ranges
 
 finish

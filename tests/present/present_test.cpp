@@ -170,6 +170,29 @@ TEST(HtmlPage, IntervalsSharesAndComparisonsOnceResampled) {
   EXPECT_NE(html.find("doi:<a href=\"https://doi.org/10.1080/01621459.1987.10478410\">"), std::string::npos);
 }
 
+TEST(HtmlPage, SharesNearAllOrNoneSayHowNear) {
+  TPage page = PageWithModel("m1");
+  TBootstrapIntervals intervals;
+  intervals.options.resamples = 10000;
+  intervals.values.push_back({"r2", 0.25, TBounds{0.125, 0.375}, "", false, 1});  // 9999 of 10000 define it
+  intervals.holds.push_back({"ccc", 0.9999});
+  TPageCell& cell = page.inputs[0].cells[0];
+  cell.report = TReport{};
+  PlaceIntervals(cell, intervals);
+  TComparison comparison;
+  comparison.models.resize(2);
+  comparison.models[1].differences.push_back({"rmse", -0.5, TBounds{-0.75, -0.25}, "", false, 0.0001});
+  const std::string models[] = {"m1", "m2"};
+  page.inputs[0].comparisons = ComparisonRows(models, std::nullopt, comparison, 0.95);
+  page.inputs[0].cells[1].model = "m2";
+  const std::string html = HtmlPage(page);
+  EXPECT_NE(html.find("0.3750</td><td class=\"num\">&gt; 99.9 %</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td class=\"num\">&gt; 99.9 %</td></tr>"), std::string::npos);  // CCC's share
+  EXPECT_NE(html.find("<td class=\"num\">&lt; 0.1 %</td></tr>"), std::string::npos);   // better in
+  EXPECT_EQ(html.find("100.0 %"), std::string::npos);
+  EXPECT_EQ(html.find(">0.0 %"), std::string::npos);
+}
+
 TEST(HtmlFragment, ScopedStyleOwnIdsAndDirectSources) {
   TPageCell cell = PageWithModel("m").inputs[0].cells[0];
   const std::string html = HtmlFragment(cell, ',', "out7");

@@ -74,8 +74,6 @@ const TValueInterval* FindInterval(const TBootstrapIntervals& intervals, const s
   return nullptr;
 }
 
-std::string ShareText(double share, char separator) { return FormatResult(100 * share, 1, separator) + " %"; }
-
 std::string IntervalHeading(const TBootstrapOptions& o, char separator) {
   std::string level = LevelText(o.level);
   std::replace(level.begin(), level.end(), '.', separator);

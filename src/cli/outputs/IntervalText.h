@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "resample/Intervals.h"
+#include "resample/ShareText.h"
 
 namespace velmora::cli {
 
@@ -21,9 +22,6 @@ std::string ValueWithBounds(const std::optional<double>& value, const std::optio
 
 // The value's bounds among `intervals`' values by name, if it has any.
 const TValueInterval* FindInterval(const TBootstrapIntervals& intervals, const std::string& name);
-
-// The share as a percentage with one decimal: "61.2 %".
-std::string ShareText(double share, char separator);
 
 // "intervals: bca, level 0.95, 10000 resamples, seed 1" and its line end.
 std::string IntervalHeading(const TBootstrapOptions& options, char separator);
