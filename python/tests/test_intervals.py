@@ -86,4 +86,4 @@ def test_the_largest_error_has_no_interval(with_ci):
     assert (largest.lower, largest.upper) == (None, None)
     assert largest.why == "a bootstrap does not estimate the sampling distribution of a maximum"
     row = with_ci.to_frame().set_index("value_name").loc["max_abs_error"]
-    assert row.lower is None and row.upper is None
+    assert math.isnan(row.lower) and math.isnan(row.upper)  # the frame's empty bounds
