@@ -139,6 +139,7 @@ py::list Cells(const TPyStudy& held) {
       comparison["rows"] = cell.compared_rows;
       comparison["left_out"] = cell.comparison_left_out;
       comparison["models"] = ComparisonList(*cell.comparison);
+      comparison["compared"] = cell.compared;
       values["comparison"] = comparison;
     }
     cells.append(values);
@@ -186,6 +187,7 @@ py::dict Figure(const TPyStudy& held, const std::string& format, const std::stri
   const bool plain = held.columns.models.size() == 1 && !held.columns.set_column;
   // The pairs dropped for a NaN before the study, and the rows each cell left out.
   std::int64_t dropped = held.dropped;
+  if (const std::optional<std::string> gap = FigureGap(held.study)) throw py::value_error(*gap);
   for (const TStudyCell& cell : held.study.cells) {
     dropped += cell.skipped;
     // The pairs alone are refused as the companion refuses their run: by its message.
@@ -211,6 +213,7 @@ py::dict Figure(const TPyStudy& held, const std::string& format, const std::stri
 void BindStudy(py::module_& module) {
   py::class_<TPyStudy, std::shared_ptr<TPyStudy>>(module, "Study")
       .def("cells", &Cells)
+      .def("notes", [](const TPyStudy& held) { return held.study.notes; })
       .def("html", &Html, py::arg("index"))
       .def("long_rows", &LongRows, py::arg("index"))
       .def("report_html", &ReportFragment, py::arg("index"), py::arg("model"))

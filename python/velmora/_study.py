@@ -18,17 +18,23 @@ from ._report import Report
 class Evaluation:
     """Every model on every set of a table: `results` maps (model, set) to a Report (set None without a set
     column), each with its agreement, its `role` ("training" or "test") and the rows it `skipped` for a missing
-    value. The test sets' reports take the training rows' observed values as their training set.
+    value. The test sets' reports take the training rows' observed values as their training set. A set without
+    rows has no results; a model without a value on a set has none there, and `notes` says so ("pred_RF / test
+    not analysed: no rows with both an expr and a calc value."). A model without a value on any set is a
+    ValueError.
 
-    With ci and several models, `comparison` maps each set to the models compared on the same resamples: "first"
-    (the model the others are compared with), "rows" (the set's rows where expr and every model have a value),
+    With ci and several models, `comparison` maps each set to the models with a result there, compared on the same
+    resamples: "first" (the model the others are compared with), "rows" (the set's rows where expr and each of
+    those models have a value),
     "left_out" (the set's other rows), "why" (no comparison), and "models": per model its "best_rmse" and
     "best_ccc" (the share of resamples in which it is best, a tie split equally among the tied models) and its
     "differences" from the first by value name (a Difference each; a tie with the first counts half in `better`)."""
 
     def __init__(self, results: Dict[Tuple[str, Optional[str]], Report],
-                 comparison: Optional[Dict[Optional[str], Dict[str, Any]]] = None):
+                 comparison: Optional[Dict[Optional[str], Dict[str, Any]]] = None, notes: Optional[List[str]] = None):
         self.results = results
+        # The models without a value on a set, which have no result there.
+        self.notes = list(notes or [])
         # With ci and several models, per set: the models compared with the first.
         self.comparison = comparison
         # What figure() draws: set by evaluate.
@@ -168,8 +174,9 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
 
     With ci (a level such as 0.95; resamples, seed and method as for report): each cell's intervals, criteria
     shares and analytic values, and with several models their comparison on the same resamples, per set on the
-    rows where expr and every model have a value (Evaluation.comparison). ValueError for an argument of the wrong
-    type or out of range (naming it). evaluation[model, set] takes the set's label as the table gives it.
+    rows where expr and each model with a result there have a value (Evaluation.comparison). ValueError for an
+    argument of the wrong type or out of range (naming it). evaluation[model, set] takes the set's label as the
+    table gives it.
     """
     if not isinstance(data, (Table, Mapping)) and not hasattr(data, "columns"):
         raise ValueError(f"data is a Table, a pandas DataFrame or a dict of columns, not {type(data).__name__}")
@@ -208,7 +215,7 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
     comparison: Dict[Optional[str], Dict[str, Any]] = {}
     for index, cell in enumerate(study.cells()):
         if cell["comparison"] is not None:
-            comparison[cell["set"]] = _comparison_of(cell["model"], [name for name, _ in pairs], cell["comparison"])
+            comparison[cell["set"]] = _comparison_of(cell["model"], cell["comparison"]["compared"], cell["comparison"])
         places = {}
         if lines:
             places["max_abs_error_line"] = cell["max_abs_error_line"]
@@ -218,6 +225,6 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
                                                       set=cell["set"], role=cell["role"], skipped=cell["skipped"],
                                                       file=file, places=places, study=(study, index))
         results[(cell["model"], cell["set"])]._ci = cell["ci"]
-    evaluation = Evaluation(results, comparison if level is not None else None)
+    evaluation = Evaluation(results, comparison if level is not None else None, notes=study.notes())
     evaluation._figure_source = (study, file)
     return evaluation

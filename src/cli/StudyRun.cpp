@@ -64,7 +64,6 @@ TRunValues CellValues(const TRunRecord& record, const TStudyCell& cell, const st
 
 void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest& request, std::FILE* out,
                 TDiagnostics& diagnostics, std::string& tidy) {
-  const TStudyColumns& columns = *record.input.study;
   if (study.problem) {
     diagnostics.Fail(record.file, ErrorBoxText(*study.problem));
     return;
@@ -86,7 +85,7 @@ void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest
       }
       if (cell.comparison) {
         values.comparison =
-            ComparisonJson(*cell.comparison, columns.model_names, cell.compared_rows, cell.comparison_left_out);
+            ComparisonJson(*cell.comparison, cell.compared, cell.compared_rows, cell.comparison_left_out);
       }
       std::fputs(JsonLine(values).c_str(), out);
       std::fputc('\n', out);
@@ -100,7 +99,7 @@ void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest
       if (!cell.comparison) continue;
       std::fputc('\n', out);
       if (cell.set) std::fprintf(out, "%s: ", TerminalText(*cell.set).c_str());
-      std::fputs(ComparisonText(*cell.comparison, SafeNames(columns.model_names), cell.compared_rows,
+      std::fputs(ComparisonText(*cell.comparison, SafeNames(cell.compared), cell.compared_rows,
                                 cell.comparison_left_out, request.separator)
                      .c_str(),
                  out);
@@ -116,6 +115,7 @@ void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest
   for (const auto& [model, count] : skipped) {
     if (count != 0) diagnostics.Note(record.file, model + ": " + Rows(count));
   }
+  for (const std::string& note : study.notes) diagnostics.Note(record.file, note);
   for (const TStudyCell& cell : study.cells) {
     const std::string heading = CellHeading(cell);
     if (cell.agreement.n == 0) {
@@ -141,7 +141,9 @@ void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest
   });
   // The figure takes each cell's pairs by their rows, which the study as run
   // keeps.
-  if (request.outputs.figure_file && completed) {
+  const std::optional<std::string> gap = FigureGap(study);
+  if (request.outputs.figure_file && completed && gap) diagnostics.Fail(*request.outputs.figure_file, *gap);
+  if (request.outputs.figure_file && completed && !gap) {
     SaveStudyFigure(record, *record.study, request, diagnostics);
   }
   if (request.study.table_file) tidy += TidyRows(record.file, study, request.study.TableDelimiter());

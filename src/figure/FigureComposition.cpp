@@ -23,7 +23,7 @@ std::size_t CellsPerModel(const TStudyColumns& columns, const TStudy& study) {
 // The pairs of cell `index` in `figure`'s own vectors.
 void AddCellPairs(TComposedFigure& figure, const TStudyColumns& columns, const TStudy& study, std::size_t index) {
   const TStudyCell& cell = study.cells[index];
-  const std::vector<double>& model = columns.models[index / CellsPerModel(columns, study)];
+  const std::vector<double>& model = columns.models[cell.model_index];
   std::vector<double>& expr = figure.expr.emplace_back();
   std::vector<double>& calc = figure.calc.emplace_back();
   expr.reserve(cell.rows.size());

@@ -40,16 +40,19 @@ TEST(StudyTable, AColumnPerModelAndSetARowPerValue) {
       "error   Invalid floating point operation.                 Invalid floating point operation.\n");
 }
 
-TEST(StudyTable, ASetWithoutRowsSaysSo) {
+TEST(StudyTable, ASetWithoutRowsIsNoColumn) {
   TStudyColumns c;
   c.expr = {1, 2, 3};
   c.model_names = {"m"};
   c.models = {{2, 4, 6}};
   c.set_column = "Set";
   for (const char* label : {"test", "test", "test"}) AddLabel(c, label);
-  const std::string text = StudyTableText(RunStudy(c, {}), '.');
-  // The training set holds no row: its column says so.
-  EXPECT_NE(text.find("\nerror        no rows\n"), std::string::npos) << text;
+  const TStudy study = RunStudy(c, {});
+  const std::string text = StudyTableText(study, '.');
+  // The training set holds no row: it is no column, and nothing failed.
+  EXPECT_EQ(text.substr(0, text.find('\n')), "        m / test") << text;
+  EXPECT_EQ(text.find("error"), std::string::npos) << text;
+  EXPECT_TRUE(study.notes.empty());
 }
 
 TEST(StudyTable, WithReportsEveryValueAndCriterion) {

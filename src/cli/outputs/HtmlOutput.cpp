@@ -126,17 +126,17 @@ void THtmlOutput::AddRun(const TRunRecord& record) {
     page_.inputs.push_back(std::move(section));
     return;
   }
-  const std::size_t per_model = columns.models.empty() ? 0 : study.cells.size() / columns.models.size();
+  for (const std::string& note : study.notes) section.source.notes.push_back(note);
   for (std::size_t i = 0; i < study.cells.size(); ++i) {
     const TStudyCell& c = study.cells[i];
     present::TPageCell cell = present::PageCellOf(c);
     if (c.intervals) present::PlaceIntervals(cell, *c.intervals);
     if (c.agreement_intervals) present::PlaceAnalytic(cell, *c.agreement_intervals, level);
     if (c.comparison) {
-      for (present::TPageComparison& row : present::ComparisonRows(columns.model_names, c.set, *c.comparison, level))
+      for (present::TPageComparison& row : present::ComparisonRows(c.compared, c.set, *c.comparison, level))
         section.comparisons.push_back(std::move(row));
     }
-    if (c.agreement.n > 0 && !c.agreement.Failure() && per_model > 0) {
+    if (c.agreement.n > 0 && !c.agreement.Failure()) {
       // The cell's pairs drawn alone, as --figure draws a run of them.
       TFigureDrawing drawing;
       drawing.separator = request_.separator;

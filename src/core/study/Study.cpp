@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "text/TerminalSafe.h"
 
@@ -21,36 +23,57 @@ void EachRow(const TDataSet& set, bool every_row, std::size_t rows, F f) {
   for (std::size_t row = 0; row < rows; ++row) f(static_cast<std::int64_t>(row));
 }
 
-// Each set's models on the same rows and resamples, into the first model's
-// cell of the set (cells run by model, then by set).
-void Compare(const TStudyColumns& columns, const std::vector<TDataSet>& sets,
+// Where each model's cell on each set lies in the study's cells, if it has
+// one: at[model][set].
+using TCellPlaces = std::vector<std::vector<std::optional<std::size_t>>>;
+
+// Each set's models with a cell there on the same rows and resamples, into
+// the first of those cells (cells run by model, then by set).
+void Compare(const TStudyColumns& columns, const std::vector<TDataSet>& sets, const TCellPlaces& at,
              const std::optional<std::span<const double>>& training, const TStudyRequest& request, TStudy& study) {
-  const std::size_t models = columns.models.size();
   for (std::size_t k = 0; k < sets.size(); ++k) {
     const TDataSet& set = sets[k];
+    std::vector<std::size_t> present;
+    for (std::size_t m = 0; m < at.size(); ++m) {
+      if (at[m][k]) present.push_back(m);
+    }
+    if (present.size() < 2) continue;
     std::vector<double> expr;
-    std::vector<std::vector<double>> calcs(models);
+    std::vector<std::vector<double>> calcs(present.size());
     std::int64_t left_out = 0;
     EachRow(set, !columns.set_column, columns.expr.size(), [&](std::int64_t row) {
       const auto r = static_cast<std::size_t>(row);
       bool complete = !IsMissing(columns.expr[r]);
-      for (std::size_t m = 0; m < models && complete; ++m) complete = !IsMissing(columns.models[m][r]);
+      for (std::size_t p = 0; p < present.size() && complete; ++p) complete = !IsMissing(columns.models[present[p]][r]);
       if (!complete) {
         ++left_out;
         return;
       }
       expr.push_back(columns.expr[r]);
-      for (std::size_t m = 0; m < models; ++m) calcs[m].push_back(columns.models[m][r]);
+      for (std::size_t p = 0; p < present.size(); ++p) calcs[p].push_back(columns.models[present[p]][r]);
     });
     std::vector<std::span<const double>> spans(calcs.begin(), calcs.end());
     TBootstrapOptions options = *request.intervals;
     options.report = request.report;
     const bool against_training = training && set.role == TSetRole::Test;
-    TStudyCell& first = study.cells[k];
+    TStudyCell& first = study.cells[*at[present.front()][k]];
     first.comparison = CompareModels(expr, spans, against_training ? training : std::nullopt, options);
     first.compared_rows = static_cast<std::int64_t>(expr.size());
     first.comparison_left_out = left_out;
+    for (const std::size_t m : present) first.compared.push_back(columns.model_names[m]);
   }
+}
+
+// The first model without a row that holds both its and the expr value.
+std::optional<std::size_t> ModelWithoutPairs(const TStudyColumns& columns) {
+  for (std::size_t m = 0; m < columns.models.size(); ++m) {
+    bool any = false;
+    for (std::size_t row = 0; row < columns.expr.size() && !any; ++row) {
+      any = !IsMissing(columns.expr[row]) && !IsMissing(columns.models[m][row]);
+    }
+    if (!any) return m;
+  }
+  return std::nullopt;
 }
 
 // The pairs of one model on one set: the columns themselves when the set is
@@ -123,20 +146,40 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
   } else {
     training = request.training;
   }
+  // A set without rows (training, when no row has its label) is no cell.
+  if (columns.set_column) {
+    std::erase_if(sets, [](const TDataSet& set) { return set.rows.empty(); });
+  }
+  // A model without pairs anywhere gives no values: the study's problem (a
+  // run of one model without sets has its reader's).
+  if (columns.set_column || columns.models.size() > 1) {
+    if (const std::optional<std::size_t> model = ModelWithoutPairs(columns)) {
+      study.problem = NoRowsProblem(columns.model_names[*model]);
+      return study;
+    }
+  }
   // The pairs of one cell at a time, in buffers that every cell reuses.
   std::vector<double> expr, calc;
   std::size_t largest = 0;
   for (const TDataSet& set : sets) largest = std::max(largest, columns.set_column ? set.rows.size() : rows);
   expr.reserve(largest);
   calc.reserve(largest);
+  TCellPlaces at(columns.models.size(), std::vector<std::optional<std::size_t>>(sets.size()));
   for (std::size_t m = 0; m < columns.models.size(); ++m) {
     const std::vector<double>& model = columns.models[m];
-    for (const TDataSet& set : sets) {
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+      const TDataSet& set = sets[k];
       TStudyCell cell;
       cell.model = columns.model_names[m];
+      cell.model_index = m;
       if (columns.set_column) cell.set = set.name, cell.role = set.role;
       const bool keep_rows = request.report || request.keep_rows;
       const TCellPairs pairs = PairsOf(columns.expr, model, set, !columns.set_column, keep_rows, expr, calc, cell);
+      if (columns.set_column && pairs.expr.empty()) {
+        study.notes.push_back(AbsentCellNote(cell.model, set.name));
+        continue;
+      }
+      at[m][k] = study.cells.size();
       cell.agreement = Analyse(pairs.expr, pairs.calc, request.numbers);
       const auto train = training && set.role == TSetRole::Test ? training : std::nullopt;
       if (request.report) {
@@ -157,7 +200,7 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
       study.cells.push_back(std::move(cell));
     }
   }
-  if (request.intervals && columns.models.size() > 1) Compare(columns, sets, training, request, study);
+  if (request.intervals && columns.models.size() > 1) Compare(columns, sets, at, training, request, study);
   return study;
 }
 
@@ -165,13 +208,26 @@ std::string CellHeading(const TStudyCell& cell) {
   return TerminalSafe(cell.set ? cell.model + " / " + *cell.set : cell.model);
 }
 
+std::string AbsentCellNote(const std::string& model, const std::string& set) {
+  return TerminalSafe(model + " / " + set) + " not analysed: " + kNoCompleteRows;
+}
+
+std::string NoRowsProblem(const std::string& model) { return TerminalSafe(model) + ": " + kNoCompleteRows; }
+
+std::optional<std::string> FigureGap(const TStudy& study) {
+  if (study.notes.empty()) return std::nullopt;
+  return "no figure of every model on every set: " + study.notes.front();
+}
+
 TStudy WithoutReport(const TStudy& study) {
   TStudy shown;
   shown.problem = study.problem;
+  shown.notes = study.notes;
   shown.cells.reserve(study.cells.size());
   for (const TStudyCell& cell : study.cells) {
     TStudyCell& view = shown.cells.emplace_back();
     view.model = cell.model;
+    view.model_index = cell.model_index;
     view.set = cell.set;
     view.role = cell.role;
     view.skipped = cell.skipped;
@@ -179,6 +235,7 @@ TStudy WithoutReport(const TStudy& study) {
     if (cell.intervals) view.intervals = AgreementOnly(*cell.intervals);
     view.agreement_intervals = cell.agreement_intervals;
     if (cell.comparison) view.comparison = AgreementOnly(*cell.comparison);
+    view.compared = cell.compared;
     view.compared_rows = cell.compared_rows;
     view.comparison_left_out = cell.comparison_left_out;
   }

@@ -3,6 +3,7 @@
 // optionally, a set label per row; each model is analysed on each set, the
 // test sets' reports against the training rows' observed values.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -20,6 +21,7 @@ namespace velmora {
 // One model on one set.
 struct TStudyCell {
   std::string model;
+  std::size_t model_index = 0;  // the model's column in the study's columns
   // The set's name and role; none without a set column.
   std::optional<std::string> set;
   std::optional<TSetRole> role;
@@ -36,15 +38,21 @@ struct TStudyCell {
   // With intervals: the bootstrap's and the analytic ones.
   std::optional<TBootstrapIntervals> intervals;
   std::optional<TAgreementIntervals> agreement_intervals;
-  // With intervals and several models, on the first model's cell of each
-  // set: the models compared on the set's rows where expr and every model
-  // have a value, and how many of the set's rows that leaves out.
+  // With intervals and several models, on the first cell of each set: the
+  // models with a cell there (`compared`, in the columns' order) compared on
+  // the set's rows where expr and each of them have a value, and how many of
+  // the set's rows that leaves out.
   std::optional<TComparison> comparison;
+  std::vector<std::string> compared;
   std::int64_t compared_rows = 0, comparison_left_out = 0;
 };
 
+// A set without rows has no cells; a model without pairs on a set has no
+// cell there, and a note says so (AbsentCellNote). A model without pairs on
+// any set is the study's problem.
 struct TStudy {
-  std::vector<TStudyCell> cells;  // by model, then by set
+  std::vector<TStudyCell> cells;   // by model, then by set
+  std::vector<std::string> notes;  // made safe for a terminal
   std::optional<std::string> problem;
 };
 
@@ -70,6 +78,20 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request);
 // A cell's heading in texts and messages: "pred_RF / test", or the model
 // alone, made safe for a terminal.
 std::string CellHeading(const TStudyCell& cell);
+
+// The note of a model without pairs on a set: "pred_RF / test not
+// analysed: no rows with both an expr and a calc value.", safe for a
+// terminal.
+std::string AbsentCellNote(const std::string& model, const std::string& set);
+
+// The problem of a model without pairs on any set: "pred_RF: no rows with
+// both an expr and a calc value.", safe for a terminal.
+std::string NoRowsProblem(const std::string& model);
+
+// Why the figure of every model on every set cannot be drawn: a model
+// without a cell on a set ("no figure of every model on every set: " and
+// its note).
+std::optional<std::string> FigureGap(const TStudy& study);
 
 // The study as a request without the report shows it: no reports, and the
 // intervals and comparisons of the window's values alone. A study made for
