@@ -123,8 +123,8 @@ TEST(Bootstrap, ABoundAtThePointValueIsThePointValue) {
   ASSERT_TRUE(r2.value && r2.bounds);
   EXPECT_EQ(r2.bounds->lower, *r2.value);
   EXPECT_EQ(r2.bounds->upper, 1);
-  const TValueInterval& bca =
-      Resampled(expr, calc, TIntervalMethod::Bca).values[static_cast<std::size_t>(TValueId::R2)];
+  const TBootstrapIntervals bca_result = Resampled(expr, calc, TIntervalMethod::Bca);
+  const TValueInterval& bca = bca_result.values[static_cast<std::size_t>(TValueId::R2)];
   ASSERT_TRUE(bca.bounds);
   EXPECT_LE(bca.bounds->lower, *bca.value);
   EXPECT_LE(bca.bounds->upper, 1);
