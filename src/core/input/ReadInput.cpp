@@ -126,6 +126,18 @@ void KeepDigest(TDigestSource& source, TInputData& data) {
   data.sha256 = source.HexDigest();
 }
 
+// An input read without a problem: its digest when asked for, then the file
+// closed; only then is it loaded.
+void FinishRead(TDigestSource& source, TFdSource& file, bool digest, TInputData& data) {
+  if (!data.problem && digest) KeepDigest(source, data);
+  if (data.problem) return;
+  if (const int error_code = file.Close(); error_code != 0) {
+    data.problem = SystemErrorWords(error_code);
+    return;
+  }
+  data.loaded = true;
+}
+
 }  // namespace
 
 TInputData ReadInput(const std::string& file, TInputFormat format, const TReadOptions& options, std::int32_t max_pairs,
@@ -144,13 +156,7 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TReadOp
     TDigestSource source(*opened.source, digest);
     if (format == TInputFormat::Xlsx) {
       ReadWorkbookInput(source, options, max_pairs, study, data);
-      if (!data.problem && digest) KeepDigest(source, data);
-      if (data.problem) return data;
-      if (const int error_code = opened.source->Close(); error_code != 0) {
-        data.problem = SystemErrorWords(error_code);
-        return data;
-      }
-      data.loaded = true;
+      FinishRead(source, *opened.source, digest, data);
       return data;
     }
     // A UTF-16 input with its byte-order mark reads as its text in UTF-8.
@@ -174,13 +180,7 @@ TInputData ReadInput(const std::string& file, TInputFormat format, const TReadOp
     // A broken UTF-16 unit is said with its line, not as the failed read it
     // gave the reader.
     if (decoded.Problem()) data.problem = ErrorBoxText(decoded.Problem()->message);
-    if (!data.problem && digest) KeepDigest(source, data);
-    if (data.problem) return data;
-    if (const int error_code = opened.source->Close(); error_code != 0) {
-      data.problem = SystemErrorWords(error_code);
-      return data;
-    }
-    data.loaded = true;
+    FinishRead(source, *opened.source, digest, data);
   } catch (const std::bad_alloc&) {
     data.problem = ErrorBoxText(kOutOfMemory);
     data.loaded = false;
