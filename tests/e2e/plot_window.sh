@@ -51,6 +51,17 @@ if [[ ! -s "$work/display" ]]; then
 fi
 export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+# The program starts once the server takes connections.
+for _ in $(seq 100); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+  echo "SKIP: the X server on $DISPLAY takes no connections:"
+  cat "$work/xvfb.log"
+  exit 77
+fi
 
 # Waits up to 20 s for a command to succeed while the program runs.
 wait_for() {
