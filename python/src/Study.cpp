@@ -178,12 +178,16 @@ std::string StatisticsSetOf(const TPyStudy& held, const std::string& label) {
 // The figure of every model on every set, as velmora-stats --figure draws
 // the table: only when every model completed on every set (the pairs of one
 // model without sets too, with the companion's message otherwise), its
-// lines those of `statistics_set`'s set. Gives the bytes and the rows left out.
+// lines those of `statistics_set`'s set, its axes named by the titles given.
+// Gives the bytes and the rows left out.
 py::dict Figure(const TPyStudy& held, const std::string& format, const std::string& kind, std::optional<int> width,
                 std::optional<int> height, std::optional<double> level, const std::string& title,
-                const std::optional<std::string>& statistics_set) {
+                const std::optional<std::string>& statistics_set, const std::optional<std::string>& expr_title,
+                const std::optional<std::string>& calc_title) {
   TFigureDrawing drawing = DrawingOf(format, kind, width, height, level, std::string(1, held.separator));
   if (statistics_set) drawing.statistics_set = StatisticsSetOf(held, *statistics_set);
+  drawing.expr_title = expr_title;
+  drawing.calc_title = calc_title;
   const bool plain = held.columns.models.size() == 1 && !held.columns.set_column;
   // The pairs dropped for a NaN before the study, and the rows each cell left out.
   std::int64_t dropped = held.dropped;
@@ -218,7 +222,8 @@ void BindStudy(py::module_& module) {
       .def("long_rows", &LongRows, py::arg("index"))
       .def("report_html", &ReportFragment, py::arg("index"), py::arg("model"))
       .def("figure", &Figure, py::arg("format"), py::arg("kind"), py::arg("width"), py::arg("height"), py::arg("level"),
-           py::arg("title"), py::arg("statistics_set") = py::none())
+           py::arg("title"), py::arg("statistics_set") = py::none(), py::arg("expr_title") = py::none(),
+           py::arg("calc_title") = py::none())
       .def_readonly("dropped", &TPyStudy::dropped)
       .def_readonly("train_dropped", &TPyStudy::train_dropped);
   module.def("run_pairs", &RunPairs, py::arg("expr"), py::arg("calc"), py::arg("train"), py::arg("nan"),

@@ -148,6 +148,8 @@ class Evaluation:
         ci: Optional[float] = ...,
         title: Optional[str] = ...,
         statistics_set: Optional[str] = ...,
+        expr_title: Optional[str] = ...,
+        calc_title: Optional[str] = ...,
     ) -> Figure: ...
 
 class Figure:
@@ -211,7 +213,7 @@ def figure(
     ci: Optional[float] = ...,
     title: Optional[str] = ...,
     expr_title: str = ...,
-    calc_title: str = ...,
+    calc_title: Optional[str] = ...,
     separator: str = ...,
     nan: str = ...,
     train_labels: _Labels = ...,

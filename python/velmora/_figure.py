@@ -55,7 +55,9 @@ def _sides_of(size):
 
 def _figure(expr, calc, models, labels, train_labels, test_labels, format, kind, size, ci, title, expr_title,
             calc_title, separator, nan, statistics_set) -> Figure:
-    # One model without sets is a table of two columns: the plain figure, as velmora-stats draws it.
+    # One model without sets is a table of two columns: the plain figure, as velmora-stats draws it. A calc
+    # title given names every panel's vertical axis; else the model's name does, or "calc".
+    axis_title, calc_title = calc_title, calc_title or "calc"
     if labels is None and len(models) == 1:
         (calc_title, calc), models = models[0], []
     width, height = _sides_of(size)
@@ -67,7 +69,7 @@ def _figure(expr, calc, models, labels, train_labels, test_labels, format, kind,
     else:
         study = _velmora.study(expr, models or [(calc_title, calc)], labels, [], [], _labels_of(train_labels),
                                _labels_of(test_labels), "set", expr_title, separator, None, 0, 0, "", nan, False)
-    values = study.figure(format, kind, width, height, level, title or "", statistics_set)
+    values = study.figure(format, kind, width, height, level, title or "", statistics_set, None, axis_title)
     return Figure(values["data"], format, values["dropped"])
 
 
@@ -81,7 +83,7 @@ def _statistics_set_of(label) -> Optional[str]:
 
 def figure(expr, calc, *, format: str = "svg", kind: str = "parity", size=None, sets=None,
            ci: Optional[float] = None, title: Optional[str] = None, expr_title: str = "expr",
-           calc_title: str = "calc", separator: str = ".", nan: str = "raise", train_labels=None,
+           calc_title: Optional[str] = None, separator: str = ".", nan: str = "raise", train_labels=None,
            test_labels=None, statistics_set: Optional[str] = None) -> Figure:
     """The publication figure of the pairs, as velmora-stats --figure draws it: the points, the reference lines of
     its kind and a legend of the count, the exact statistics and the RMSE (a density of bins above 20000 pairs).
@@ -92,8 +94,9 @@ def figure(expr, calc, *, format: str = "svg", kind: str = "parity", size=None, 
     1.96 standard deviations from it), as --figure-kind; with ci (a level such as 0.95, as --ci and --ci-level) a
     Bland-Altman figure bands those lines with their intervals at that level (Bland and Altman's, over each
     panel's pairs). format: "svg", "pdf" or "png"; size: one side or (width, height), 100 to 10000 (points for
-    SVG and PDF, 480 per panel by default; pixels for PNG, 1200); title above the plot; expr_title and calc_title
-    name the axes. nan="skip" drops the pairs holding NaN (`dropped` counts them, over every model).
+    SVG and PDF, 480 per panel by default; pixels for PNG, 1200); title above the plot; expr_title and calc_title name the axes (calc_title by default
+    "calc", or each model's name; given, it names every panel's axis). nan="skip" drops the pairs holding NaN
+    (`dropped` counts them, over every model).
 
     sets: each pair's set label, as a --set column: labels are compared without blanks at either end and with A-Z
     as a-z, take their role from train_labels and test_labels (lists, or comma-separated texts; by default
@@ -101,8 +104,9 @@ def figure(expr, calc, *, format: str = "svg", kind: str = "parity", size=None, 
     legend gives each set's n and the statistics of one set, the first test set unless statistics_set names
     another (a label of that set, as --figure-set): the lines and bands are that set's alone, drawn in its colour,
     and the other sets are points. calc may also be a mapping of model names to columns, as several --calc: one
-    panel per model, in a grid, `title` above them. Every model must complete on every set (on the pairs, without
-    sets); ValueError names the one that has no pairs or fails, with velmora-stats' message.
+    panel per model, titled by its name, in a grid, `title` above them. Every model
+    must complete on every set (on the pairs, without sets); ValueError names the one that has no pairs or fails,
+    with velmora-stats' message.
     """
     format, kind, size, ci, title, separator, nan = _checks.drawing(format, kind, size, ci, title, separator, nan)
     expr_title, calc_title = _checks.text(expr_title, "expr_title"), _checks.text(calc_title, "calc_title")

@@ -89,18 +89,22 @@ class Evaluation:
         return "".join(parts)
 
     def figure(self, *, format: str = "svg", kind: str = "parity", size=None, ci: Optional[float] = None,
-               title: Optional[str] = None, statistics_set: Optional[str] = None) -> Figure:
+               title: Optional[str] = None, statistics_set: Optional[str] = None, expr_title: Optional[str] = None,
+               calc_title: Optional[str] = None) -> Figure:
         """The figure of every model on every set, as velmora-stats --figure draws the table: format, kind, size, ci
         and statistics_set (the set of the legend's statistics and of the lines) as for figure(); title by default
-        the Table's file name, as velmora-stats gives it."""
+        the Table's file name, as velmora-stats gives it; expr_title and calc_title, as --expr-title and
+        --calc-title, name the axes (by default the expr column's name and each model's)."""
         format, kind, size, level, title, _, _ = _checks.drawing(format, kind, size, ci, title)
+        expr_title, calc_title = _checks.text(expr_title, "expr_title"), _checks.text(calc_title, "calc_title")
         if self._figure_source is None:
             raise ValueError("only an evaluation made by evaluate() has the columns to draw")
         study, file = self._figure_source
         if title is None and file is not None:
             title = _velmora.figure_title(file)
         width, height = _sides_of(size)
-        values = study.figure(format, kind, width, height, level, title or "", _statistics_set_of(statistics_set))
+        values = study.figure(format, kind, width, height, level, title or "", _statistics_set_of(statistics_set),
+                              expr_title, calc_title)
         return Figure(values["data"], format, values["dropped"])
 
     def __repr__(self) -> str:

@@ -67,6 +67,8 @@ struct TOutputRequest {
   std::optional<std::string> html_file;           // --html FILE: one page for every input
   TFigureKind figure_kind = TFigureKind::Parity;  // --figure-kind K
   std::optional<std::string> figure_set;          // --figure-set LABEL: the set of its lines
+  // --title, --expr-title, --calc-title TEXT: the figure's title and axes' names.
+  std::optional<std::string> figure_title, figure_expr_title, figure_calc_title;
 };
 
 // The external-validation report.

@@ -65,8 +65,17 @@ std::vector<std::string> SetNames(const TStudy& study) {
   return names;
 }
 
-// Applies the drawing's kind, size and bands to a composed input.
+// Applies the drawing's titles, kind, size and bands to a composed input.
 void Finish(TFigureInput& input, const TFigureDrawing& drawing) {
+  if (drawing.title) {
+    input.title = *drawing.title;
+    if (input.panels.size() == 1) input.panels[0].title = input.title;
+  }
+  if (drawing.expr_title) input.expr_title = *drawing.expr_title;
+  if (drawing.calc_title) {
+    input.calc_title = *drawing.calc_title;
+    for (TFigurePanelInput& panel : input.panels) panel.calc_title = *drawing.calc_title;
+  }
   input.separator = drawing.separator;
   input.kind = drawing.kind;
   if (drawing.band_level && drawing.kind == TFigureKind::BlandAltman) BandAgreement(input, *drawing.band_level);

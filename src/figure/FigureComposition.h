@@ -35,7 +35,9 @@ inline constexpr int kMaxFigureSide = 10000;
 // format's side for each panel of its grid), for a Bland-Altman plot the
 // level of the bands around its lines, and for a study with sets the set
 // whose statistics, lines and bands it shows (a name from FigureSetNamed;
-// by default the first test set).
+// by default the first test set). The titles, when given, replace the
+// figure's title and its axes' names; with several models the calc title
+// names every panel's axis, and the models' names stay the panels' titles.
 struct TFigureDrawing {
   char separator = '.';
   TFigureKind kind = TFigureKind::Parity;
@@ -43,6 +45,7 @@ struct TFigureDrawing {
   std::optional<TFigureExtent> size;
   std::optional<double> band_level;
   std::optional<std::string> statistics_set;
+  std::optional<std::string> title, expr_title, calc_title;
 };
 
 // One model's pairs drawn alone. Without names the axes read "expr" and

@@ -2,7 +2,7 @@
 # --figure: written only when the run completed; after a failure no file is
 # written and an existing one keeps its bytes; the same input gives the same
 # bytes in every format; the PDF dates follow SOURCE_DATE_EPOCH; --figure-set
-# chooses the set of a study figure's lines.
+# chooses the set of a study figure's lines; the titles replace the defaults.
 # Usage: bash figure.sh VELMORA_STATS TESTS_CLI_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -125,6 +125,30 @@ for missing in figure set; do
   message="$("$stats" "${arguments[@]}" 2>&1 >/dev/null)" || status=$?
   [[ $status -eq 2 && ! -e "$work/set-usage.svg" && "$message" == *"--figure-set needs --$missing"* ]] ||
     fail_now "--figure-set without --$missing: exit $status, message '$message'"
+done
+
+# --title, --expr-title and --calc-title: the texts the figure has by default
+# give its bytes; other texts change them; with two models the calc title
+# names the second panel's axis too. Each needs --figure.
+two=(--expr pIC50 --calc pred_RF,pred_SVM --set Set "$fixtures/study.csv")
+rf=(--expr pIC50 --calc pred_RF --set Set "$fixtures/study.csv")
+"$stats" --figure "$work/two.svg" "${two[@]}" >/dev/null
+"$stats" --figure "$work/two-same.svg" --title study.csv --expr-title pIC50 "${two[@]}" >/dev/null
+"$stats" --figure "$work/two-title.svg" --title 'Figure 2' "${two[@]}" >/dev/null
+"$stats" --figure "$work/two-calc.svg" --calc-title pred_RF "${two[@]}" >/dev/null
+"$stats" --figure "$work/rf.svg" "${rf[@]}" >/dev/null
+"$stats" --figure "$work/rf-same.svg" --calc-title pred_RF "${rf[@]}" >/dev/null
+"$stats" --figure "$work/rf-expr.svg" --expr-title 'measured pIC50' "${rf[@]}" >/dev/null
+cmp -s "$work/two.svg" "$work/two-same.svg" || fail_now "--title, --expr-title: the default texts changed the figure"
+cmp -s "$work/rf.svg" "$work/rf-same.svg" || fail_now "--calc-title: the model's own name changed the figure"
+for changed in two-title two-calc; do
+  cmp -s "$work/two.svg" "$work/$changed.svg" && fail_now "$changed: the default figure"
+done
+cmp -s "$work/rf.svg" "$work/rf-expr.svg" && fail_now "--expr-title: the default figure"
+for option in title expr-title calc-title; do
+  status=0
+  message="$("$stats" --$option x "$fixtures/four.txt" 2>&1 >/dev/null)" || status=$?
+  [[ $status -eq 2 && "$message" == *"--$option needs --figure"* ]] || fail_now "--$option alone: exit $status, '$message'"
 done
 echo "ok: figure"
 

@@ -202,6 +202,47 @@ TEST(Composition, SizeAndBandsAsDrawn) {
             AgreementBands(std::vector<double>{3, 4, 5}, std::vector<double>{2, 5, 4}, 0.95));
 }
 
+TEST(Composition, TitlesGivenNameTheFigureAndEveryPanelsAxes) {
+  TFigureDrawing drawing;
+  drawing.title = "Figure 2";
+  drawing.expr_title = "measured pIC50";
+  drawing.calc_title = "predicted";
+  // Two models: the models' names title their panels, the calc title is
+  // every panel's vertical axis.
+  const TStudyColumns columns = Columns(kExpr, {"A", "B"}, {kModelA, kModelB}, kLabels);
+  const TStudy study = Study(columns);
+  const TComposedFigure figure = ComposeStudyFigure("study.csv", columns, study, drawing);
+  EXPECT_EQ(figure.input.title, "Figure 2");
+  EXPECT_EQ(figure.input.expr_title, "measured pIC50");
+  const TFigurePage page = LayoutFigurePage(figure.input, NominalMeasure());
+  EXPECT_EQ(page.texts.at(0).text, "Figure 2");
+  const char* const models[] = {"A", "B"};
+  for (std::size_t m = 0; m < 2; ++m) {
+    const TFigure& panel = page.panels.at(m);
+    EXPECT_EQ(panel.texts.at(0).text, models[m]);
+    EXPECT_EQ(panel.texts.at(1).text, "measured pIC50");
+    EXPECT_EQ(panel.texts.at(2).text, "predicted");
+  }
+  // Without them: the file's name, the header and each model's name.
+  const TFigurePage plain =
+      LayoutFigurePage(ComposeStudyFigure("study.csv", columns, study, {}).input, NominalMeasure());
+  EXPECT_EQ(plain.texts.at(0).text, "study.csv");
+  EXPECT_EQ(plain.panels.at(1).texts.at(1).text, "pIC50");
+  EXPECT_EQ(plain.panels.at(1).texts.at(2).text, "B");
+  // One model on its sets: the title heads its one panel.
+  const TStudyColumns one = Columns(kExpr, {"A"}, {kModelA}, kLabels);
+  const TFigure alone = LayoutFigure(ComposeStudyFigure("study.csv", one, Study(one), drawing).input, NominalMeasure());
+  EXPECT_EQ(alone.texts.at(0).text, "Figure 2");
+  EXPECT_EQ(alone.texts.at(2).text, "predicted");
+  // Pairs alone, in a residual plot: calc across, calc − expr up.
+  const std::vector<double> expr = {1, 2, 3, 4}, calc = {3, 1, 5, 3};
+  drawing.kind = TFigureKind::Residuals;
+  const TFigure pairs = LayoutFigure(ComposePairsFigure(Unnamed(expr, calc), drawing), NominalMeasure());
+  EXPECT_EQ(pairs.texts.at(0).text, "Figure 2");
+  EXPECT_EQ(pairs.texts.at(1).text, "predicted");
+  EXPECT_EQ(pairs.texts.at(2).text, "predicted \u2212 measured pIC50");
+}
+
 // Model A on three sets: training, test and validation.
 const std::vector<double> kThreeExpr = {1, 2, 3, 4, 5, 6, 7, 8, 9};
 const std::vector<double> kThreeCalc = {1.5, 2.5, 2, 5, 4, 7, 8, 7.5, 9.5};

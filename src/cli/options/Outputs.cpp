@@ -1,5 +1,5 @@
 // What a run writes besides its texts: JSON lines, the plot square, the data
-// set in two forms, and the figure with its size, kind and set.
+// set in two forms, and the figure with its size, kind, set and titles.
 
 #include <charconv>
 
@@ -47,6 +47,9 @@ std::optional<std::string> Check(const TRunRequest& request) {
   if (outputs.figure_kind != TFigureKind::Parity && !outputs.figure_file) return "--figure-kind needs --figure";
   if (outputs.figure_set && !outputs.figure_file) return "--figure-set needs --figure";
   if (outputs.figure_set && !request.study.set) return "--figure-set needs --set";
+  if (outputs.figure_title && !outputs.figure_file) return "--title needs --figure";
+  if (outputs.figure_expr_title && !outputs.figure_file) return "--expr-title needs --figure";
+  if (outputs.figure_calc_title && !outputs.figure_file) return "--calc-title needs --figure";
   return std::nullopt;
 }
 
@@ -151,6 +154,35 @@ constexpr TOptionRow kRows[] = {
      .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
        if (FoldLabel(value).empty()) return "invalid --figure-set value '" + std::string(value) + "' (a set's label)";
        parsed.request.outputs.figure_set = value;
+       return std::nullopt;
+     }},
+    {.name = "title",
+     .argument = "TEXT",
+     .help = "the figure's title (default: the name of FILE)",
+     .help_place = {THelpSection::Options, 66},
+     .usage_place = {TUsageLine::Tables, 107, "[--title TEXT]"},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       parsed.request.outputs.figure_title = value;
+       return std::nullopt;
+     }},
+    {.name = "expr-title",
+     .argument = "TEXT",
+     .help = "the name of expr on the figure's axes (default: the expr column's\n"
+             "header, else expr)",
+     .help_place = {THelpSection::Options, 67},
+     .usage_place = {TUsageLine::Tables, 108, "[--expr-title TEXT]"},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       parsed.request.outputs.figure_expr_title = value;
+       return std::nullopt;
+     }},
+    {.name = "calc-title",
+     .argument = "TEXT",
+     .help = "the name of calc on the figure's axes, in every panel (default: the\n"
+             "model's name, else calc)",
+     .help_place = {THelpSection::Options, 68},
+     .usage_place = {TUsageLine::Tables, 109, "[--calc-title TEXT]"},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       parsed.request.outputs.figure_calc_title = value;
        return std::nullopt;
      }},
 };

@@ -17,6 +17,9 @@ TFigureDrawing DrawingOf(const TOutputRequest& outputs, char separator, std::opt
   drawing.format = FigureFormatOf(*outputs.figure_file).value_or(TFigureFormat::Svg);
   if (outputs.figure_size) drawing.size = TFigureExtent{outputs.figure_size->width, outputs.figure_size->height};
   drawing.band_level = band_level;
+  drawing.title = outputs.figure_title;
+  drawing.expr_title = outputs.figure_expr_title;
+  drawing.calc_title = outputs.figure_calc_title;
   return drawing;
 }
 
