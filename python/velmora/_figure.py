@@ -94,7 +94,8 @@ def figure(expr, calc, *, format: str = "svg", kind: str = "parity", size=None, 
     1.96 standard deviations from it), as --figure-kind; with ci (a level such as 0.95, as --ci and --ci-level) a
     Bland-Altman figure bands those lines with their intervals at that level (Bland and Altman's, over each
     panel's pairs). format: "svg", "pdf" or "png"; size: one side or (width, height), 100 to 10000 (points for
-    SVG and PDF, 480 per panel by default; pixels for PNG, 1200); title above the plot; expr_title and calc_title name the axes (calc_title by default
+    SVG and PDF, 480 high per panel by default and as wide in a parity plot, 1.5 times as wide in the others;
+    pixels for PNG, 1200); title above the plot; expr_title and calc_title name the axes (calc_title by default
     "calc", or each model's name; given, it names every panel's axis). nan="skip" drops the pairs holding NaN
     (`dropped` counts them, over every model).
 
@@ -104,7 +105,7 @@ def figure(expr, calc, *, format: str = "svg", kind: str = "parity", size=None, 
     legend gives each set's n and the statistics of one set, the first test set unless statistics_set names
     another (a label of that set, as --figure-set): the lines and bands are that set's alone, drawn in its colour,
     and the other sets are points. calc may also be a mapping of model names to columns, as several --calc: one
-    panel per model, titled by its name, in a grid, `title` above them. Every model
+    panel per model, titled by its name, in a grid that fits the figure's size, `title` above them. Every model
     must complete on every set (on the pairs, without sets); ValueError names the one that has no pairs or fails,
     with velmora-stats' message.
     """

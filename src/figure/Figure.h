@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "exact/ExactStatistics.h"
@@ -24,6 +25,9 @@ inline constexpr std::size_t kDensityThreshold = 20000;
 inline constexpr int kDensityBins = 60;
 // The figure's lengths are laid out for this size and scaled to the real one.
 inline constexpr double kFigureBaseSize = 480;
+// Width over height of a residual or Bland-Altman panel at its default size,
+// whose axes are not on one range; a parity panel is square.
+inline constexpr double kWidePanelAspect = 1.5;
 
 struct TXY {
   double x = 0;
@@ -85,7 +89,7 @@ struct TColourStop {
 };
 
 struct TDensity {
-  double cell_size = 0;
+  double cell_size = 0;             // the bins' width; their height is the plot's over the bins
   std::vector<TDensityCell> cells;  // the bins holding at least one pair
   std::int32_t max_count = 0;
   TBox key;                        // the colour bar
@@ -158,7 +162,7 @@ struct TFigure {
   double width = 0, height = 0;  // of the whole page
   double unit = 1;               // the scale of every length: 1 at kFigureBaseSize
   TFigureKind kind = TFigureKind::Parity;
-  TBox plot;                       // square
+  TBox plot;                       // square in a parity plot, else as wide as the panel allows
   long double lo = 0, hi = 0;      // the horizontal range
   std::vector<TTick> ticks;        // of the horizontal axis; offset rightwards
   long double y_lo = 0, y_hi = 0;  // the vertical range (a parity plot's is lo, hi)
@@ -189,11 +193,15 @@ struct TFigure {
 };
 
 // The panels of a figure in their grid, and the texts of the page (its
-// title when there are several panels).
+// title when there are several panels). When the grid has a cell without a
+// panel, the keys of the lines, the same in every panel, are drawn there
+// once: `key` holds that legend (with the first panel's style and unit) and
+// the panels' legends leave them out.
 struct TFigurePage {
   double width = 0, height = 0;
   std::vector<TText> texts;
   std::vector<TFigure> panels;
+  std::optional<TFigure> key;
 };
 
 // One set's pairs, drawn in a colour and marker of its own.
@@ -244,12 +252,27 @@ struct TFigureInput {
   double band_level = 0;
 };
 
-// The rows and columns of the grid of `panels` panels: as many columns as
-// the square root rounded up, then as many rows as needed.
+// The rows and columns of the grid of `panels` panels at the default size:
+// the grid with the fewest empty cells among those with at least as many
+// columns as rows and at most twice as many plus one (3 panels side by
+// side, 4 in two rows of two, 5 in two rows of three), the squarer on a tie.
 struct TGrid {
   int columns = 1, rows = 1;
+  bool operator==(const TGrid&) const = default;
 };
 TGrid GridOf(std::size_t panels);
+
+// The grid that gives `panels` panels of `kind` the largest size on a page
+// of `width` by `height` (below a title strip): the width of the largest
+// panel of the kind's shape (square, or kWidePanelAspect wide) that fits a
+// cell. On a tie the fewer empty cells, then the fewer rows. At the size
+// DefaultFigureExtent gives it is GridOf's.
+TGrid GridFor(std::size_t panels, double width, double height, TFigureKind kind);
+
+// The default width and height of a figure of `panels` panels of `kind`,
+// each `side` high in GridOf's grid: square panels, else kWidePanelAspect
+// times as wide.
+std::pair<int, int> DefaultFigureExtent(std::size_t panels, TFigureKind kind, int side);
 
 // A legend number: 4 decimals unless those show fewer than 2 significant
 // digits, then 4 significant digits (with ×10ⁿ below 10⁻⁴); a true minus

@@ -361,6 +361,7 @@ void Draw(cairo_t* cr, PangoContext* context, const TFigurePage& page) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   for (const TFigure& panel : page.panels) DrawPanel(cr, context, panel);
+  if (page.key) DrawLegend(cr, context, *page.key);
   SetColour(cr, TFigureStyle{}.ink);
   for (const TText& text : page.texts) DrawText(cr, context, text);
 }

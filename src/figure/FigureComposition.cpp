@@ -176,9 +176,8 @@ std::string NoFigureSetText(std::string_view option, std::string_view label, con
 }
 
 void SizeFigure(TFigureInput& input, TFigureFormat format, const std::optional<TFigureExtent>& size) {
-  const int side = DefaultFigureSide(format);
-  const TGrid grid = GridOf(std::max<std::size_t>(1, input.panels.size()));
-  const TFigureExtent chosen = size.value_or(TFigureExtent{side * grid.columns, side * grid.rows});
+  const auto [width, height] = DefaultFigureExtent(input.panels.size(), input.kind, DefaultFigureSide(format));
+  const TFigureExtent chosen = size.value_or(TFigureExtent{width, height});
   input.width = chosen.width;
   input.height = chosen.height;
 }

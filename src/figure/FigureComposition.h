@@ -31,8 +31,8 @@ struct TFigureExtent {
 inline constexpr int kMinFigureSide = 100;
 inline constexpr int kMaxFigureSide = 10000;
 
-// How a figure is drawn: its decimal separator, its kind, its size (else the
-// format's side for each panel of its grid), for a Bland-Altman plot the
+// How a figure is drawn: its decimal separator, its kind, its size (else
+// DefaultFigureExtent of the format's side), for a Bland-Altman plot the
 // level of the bands around its lines, and for a study with sets the set
 // whose statistics, lines and bands it shows (a name from FigureSetNamed;
 // by default the first test set). The titles, when given, replace the
@@ -100,8 +100,8 @@ std::optional<std::string> FigureSetNamed(const TStudy& study, std::string_view 
 // 'val' names no set; the sets are training and test".
 std::string NoFigureSetText(std::string_view option, std::string_view label, const TStudy& study);
 
-// Sizes the figure: `size` when given, else the format's side for each panel
-// of its grid.
+// Sizes the figure: `size` when given, else DefaultFigureExtent of its
+// panels, its kind and the format's side.
 void SizeFigure(TFigureInput& input, TFigureFormat format, const std::optional<TFigureExtent>& size);
 
 // Bands the mean difference and the limits of agreement of a Bland-Altman

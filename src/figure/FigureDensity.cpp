@@ -43,12 +43,13 @@ void AddDensity(TFigure& figure, const std::vector<std::int32_t>& counts, double
   density.max_count = *std::max_element(counts.begin(), counts.end());
   const double log_max = std::log(static_cast<double>(density.max_count));
   const auto position = [&](double count) { return log_max > 0 ? std::log(count) / log_max : 1.0; };
+  const double cell_height = figure.plot.height / kDensityBins;
   for (int j = 0; j < kDensityBins; ++j) {
     for (int i = 0; i < kDensityBins; ++i) {
       const std::int32_t count = counts[static_cast<std::size_t>(j) * kDensityBins + i];
       if (count == 0) continue;
-      const TBox box{figure.plot.left + i * density.cell_size, figure.plot.Bottom() - (j + 1) * density.cell_size,
-                     density.cell_size, density.cell_size};
+      const TBox box{figure.plot.left + i * density.cell_size, figure.plot.Bottom() - (j + 1) * cell_height,
+                     density.cell_size, cell_height};
       density.cells.push_back({box, count, ScaleColour(position(count))});
     }
   }

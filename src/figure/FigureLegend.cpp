@@ -4,6 +4,7 @@
 #include "FigureLegend.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "FigureMetrics.h"
 #include "text/Ascii.h"
@@ -39,6 +40,26 @@ std::vector<std::string> LineKeys(TFigureKind kind) {
       return {"mean difference", "limits (\u00B11.96 s)"};
   }
   return {};
+}
+
+std::vector<std::string> PanelLineKeys(TFigureKind kind, const TFigurePanelInput& panel, char separator) {
+  std::vector<std::string> keys = LineKeys(kind);
+  if (kind == TFigureKind::BlandAltman && !panel.bands.empty()) {
+    const double percent = panel.band_level * 100;
+    const std::string level = LegendNumber(percent, separator);
+    // "95 %", "99.5 %": the level without the decimals of a whole number.
+    const std::string whole = std::to_string(static_cast<long long>(std::llround(percent)));
+    keys.push_back((std::fabs(percent - std::round(percent)) < 1e-9 ? whole : level) + " % confidence intervals");
+  }
+  return keys;
+}
+
+void SizeLegend(TLegend& legend, double u) {
+  legend.size = kLegendSize * u;
+  legend.line_height = 13 * u;
+  legend.padding = 6 * u;
+  legend.column_gap = 4 * u;
+  legend.sample_length = 18 * u;
 }
 
 TBox LegendSize(const TLegend& legend, const TTextMeasure& measure, double& label_width) {

@@ -15,6 +15,14 @@ TLegendEntry SplitEntry(const std::string& text);
 // The keys of the kind's lines: the solid one, then the dashed one(s).
 std::vector<std::string> LineKeys(TFigureKind kind);
 
+// The keys of a panel's lines: the kind's, then a Bland-Altman plot's bands
+// at their level ("95 % confidence intervals").
+std::vector<std::string> PanelLineKeys(TFigureKind kind, const TFigurePanelInput& panel, char separator);
+
+// The legend's font size, line height, padding, gap and sample length at
+// the unit `u`.
+void SizeLegend(TLegend& legend, double u);
+
 // The legend's box at (0, 0) by the widths `measure` gives its texts, and the
 // width of its label column.
 TBox LegendSize(const TLegend& legend, const TTextMeasure& measure, double& label_width);

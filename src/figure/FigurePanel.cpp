@@ -70,7 +70,7 @@ std::optional<TRgb> StatisticsColour(const TFigurePanelInput& panel, const std::
 }  // namespace
 
 TFigure LayoutPanel(const TFigureInput& input, const TFigurePanelInput& panel, const TBox& cell, const TRanges& ranges,
-                    const TTextMeasure& measure, const TOutsideLegend& outside) {
+                    const TTextMeasure& measure, const TPanelLegend& options) {
   const TTextMeasure& nominal = NominalMeasure();
   const TFigureKind kind = input.kind;
   TFigure figure;
@@ -115,20 +115,8 @@ TFigure LayoutPanel(const TFigureInput& input, const TFigurePanelInput& panel, c
     legend.entries.push_back(SplitEntry("statistics of " + DrawnName(panel.statistics_of)));
   }
   for (const std::string& text : statistics) legend.entries.push_back(SplitEntry(AsUtf8(text)));
-  legend.line_keys = LineKeys(kind);
-  if (kind == TFigureKind::BlandAltman && !panel.bands.empty()) {
-    const double percent = panel.band_level * 100;
-    const std::string level = LegendNumber(percent, input.separator);
-    // "95 %", "99.5 %": the level without the decimals of a whole number.
-    const std::string whole = std::to_string(static_cast<long long>(std::llround(percent)));
-    legend.line_keys.push_back((std::fabs(percent - std::round(percent)) < 1e-9 ? whole : level) +
-                               " % confidence intervals");
-  }
-  legend.size = kLegendSize * u;
-  legend.line_height = 13 * u;
-  legend.padding = 6 * u;
-  legend.column_gap = 4 * u;
-  legend.sample_length = 18 * u;
+  if (!options.line_keys_apart) legend.line_keys = PanelLineKeys(kind, panel, input.separator);
+  SizeLegend(legend, u);
   double nominal_label = 0;
   const TBox estimate = LegendSize(legend, nominal, nominal_label);
 
@@ -151,17 +139,22 @@ TFigure LayoutPanel(const TFigureInput& input, const TFigurePanelInput& panel, c
   const double density_extent =
       4 * kGap * u + kKeyWidth * u + (kTickLength + 3) * u + key_label_width + 2 * kGap * u + axis_title_depth;
   const double right = dense ? density_extent + kEdge * u : 5 * kGap * u;
-  const auto side_for = [&](double right_margin) {
-    return std::max(1.0, std::min(cell.width - left - right_margin, cell.height - top - bottom));
+  // The plot area left by the margins: a square in a parity plot, whose
+  // axes share one range.
+  const auto plot_for = [&](double right_margin) {
+    const double width = std::max(1.0, cell.width - left - right_margin);
+    const double height = std::max(1.0, cell.height - top - bottom);
+    if (kind != TFigureKind::Parity) return TXY{width, height};
+    return TXY{std::min(width, height), std::min(width, height)};
   };
 
   // The points under each corner's box, in fractions of the plot area (a
   // marker reaching under the box counts).
-  double side = side_for(right);
+  TXY area = plot_for(right);
   std::size_t under[std::size(kCorners)] = {};
   {
-    const double w = (kEdge * u + estimate.width + figure.point_radius) / side;
-    const double h = (kEdge * u + estimate.height + figure.point_radius) / side;
+    const double w = (kEdge * u + estimate.width + figure.point_radius) / area.x;
+    const double h = (kEdge * u + estimate.height + figure.point_radius) / area.y;
     const TMapping unit_map({0, 0, 1, 1}, ranges.lo, ranges.hi, ranges.y_lo, ranges.y_hi);
     for (const TFigureSeries& series : panel.series) {
       for (std::size_t i = 0; i < series.expr.size() && i < series.calc.size(); ++i) {
@@ -180,22 +173,24 @@ TFigure LayoutPanel(const TFigureInput& input, const TFigurePanelInput& panel, c
   for (std::size_t c = 1; c < std::size(kCorners); ++c) {
     if (under[c] < under[fewest]) fewest = c;
   }
-  legend.corner = under[fewest] == 0 && !outside.forced ? kCorners[fewest] : TCorner::Outside;
+  legend.corner = under[fewest] == 0 && !options.forced ? kCorners[fewest] : TCorner::Outside;
+  double used_right = right;
   if (legend.corner == TCorner::Outside) {
     // Room for the box as drawn, however wide its fonts make it.
     double measured_label = 0;
-    const double width = std::max({estimate.width, LegendSize(legend, measure, measured_label).width, outside.width});
-    side = side_for(right + width + 3 * kGap * u);
+    const double width = std::max({estimate.width, LegendSize(legend, measure, measured_label).width, options.width});
+    used_right = right + width + 3 * kGap * u;
+    area = plot_for(used_right);
   }
-  const double used_right = legend.corner == TCorner::Outside ? cell.width - left - side : right;
-  figure.plot = {cell.left + left + (cell.width - left - used_right - side) / 2,
-                 cell.top + top + (cell.height - top - bottom - side) / 2, side, side};
+  // The plot and what lies right of it, centred in the cell.
+  figure.plot = {cell.left + left + (cell.width - left - used_right - area.x) / 2,
+                 cell.top + top + (cell.height - top - bottom - area.y) / 2, area.x, area.y};
   const TBox& plot = figure.plot;
   const TMapping map(plot, ranges.lo, ranges.hi, ranges.y_lo, ranges.y_hi);
 
   // Title and axis titles.
   const TAxisTitles titles = AxisTitles(input, panel);
-  const double middle_x = plot.left + side / 2;
+  const double middle_x = plot.left + plot.width / 2;
   TText title{DrawnName(panel.title), {middle_x, plot.top - 14 * u}, kTitleSize * u, TAlign::Center, false, true};
   // Centred on the plot, within the cell.
   title.max_width = 2 * std::min(middle_x - cell.left, cell.Right() - middle_x) - 2 * kEdge * u;
@@ -205,21 +200,21 @@ TFigure LayoutPanel(const TFigureInput& input, const TFigurePanelInput& panel, c
                 {middle_x, x_label_baseline + 2.5 * kGap * u + axis_title_depth},
                 kAxisTitleSize * u,
                 TAlign::Center};
-  x_title.max_width = side;
+  x_title.max_width = plot.width;
   figure.texts.push_back(x_title);
   const double y_label_right = plot.left - figure.tick_length - kGap * u;
   TText y_title{titles.y + (y_offset.empty() ? "" : " " + y_offset),
-                {y_label_right - y_label_width - 2 * kGap * u, plot.top + side / 2},
+                {y_label_right - y_label_width - 2 * kGap * u, plot.top + plot.height / 2},
                 kAxisTitleSize * u,
                 TAlign::Center,
                 true};
-  y_title.max_width = side;
+  y_title.max_width = plot.height;
   figure.texts.push_back(y_title);
-  for (TTick& tick : figure.ticks) tick.offset *= side;
-  for (TTick& tick : figure.y_ticks) tick.offset *= side;
+  for (TTick& tick : figure.ticks) tick.offset *= plot.width;
+  for (TTick& tick : figure.y_ticks) tick.offset *= plot.height;
   // Labels too wide for the spacing of the ticks along the horizontal axis
   // go on every second tick there, counted from the first.
-  const double spacing = figure.ticks.size() > 1 ? figure.ticks[1].offset - figure.ticks[0].offset : side;
+  const double spacing = figure.ticks.size() > 1 ? figure.ticks[1].offset - figure.ticks[0].offset : plot.width;
   const std::size_t every = label_width + 2 * kGap * u > spacing ? 2 : 1;
   for (std::size_t i = 0; i < figure.ticks.size(); i += every) {
     const TTick& tick = figure.ticks[i];

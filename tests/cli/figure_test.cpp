@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Companion.h"
@@ -253,7 +254,8 @@ TDrawn Draw(TRunRequest options, const TFigureInput& input_of_run) {
 TDrawn DrawRun(const TRunRequest& options) {
   const TRunRecord record = RecordOf(options);
   TFigureInput input = FigureInputOf(record, '.');
-  input.width = input.height = 1200;
+  // The PNG's default size: 1200 high, as wide in a parity plot.
+  std::tie(input.width, input.height) = DefaultFigureExtent(1, options.outputs.figure_kind, 1200);
   return Draw(options, input);
 }
 
@@ -433,6 +435,10 @@ TEST(FigurePixels, EachKindDrawsItsLines) {
     const TFigure& panel = drawn.page.panels.at(0);
     EXPECT_EQ(panel.kind, c.kind);
     const TBox& p = panel.plot;
+    // Half as wide again as high, the plot wider than high.
+    EXPECT_EQ(drawn.image.width, 1800);
+    EXPECT_EQ(drawn.image.height, 1200);
+    EXPECT_GT(p.width, 1.4 * p.height);
     const auto row_has = [&](double fraction, auto&& test) {
       const int y = static_cast<int>(std::lround(p.Bottom() - fraction * p.height));
       int found = 0;
@@ -495,6 +501,91 @@ TEST(FigurePixels, TheNamedSetsLinesInItsColour) {
       found += any;
     }
     EXPECT_GT(found, p.width * 0.4) << level;
+  }
+}
+
+TEST(FigurePixels, FiveModelsInTwoRowsOfThreeWithTheLineKeysInTheFreeCell) {
+  // Five models of six pairs: 3600 x 2400 pixels, cells of 1200 by (2400 −
+  // 65) / 2 below the title strip; the sixth cell holds the keys of the
+  // identity (dark) and least-squares (red) lines and nothing else.
+  const support::TTempFolder scratch("figure");
+  const std::string data = WriteData(scratch, "five.csv",
+                                     "y,m1,m2,m3,m4,m5\n1,1.2,0.8,1.1,1.5,0.9\n2,2.3,1.9,2.2,2.6,1.7\n"
+                                     "3,2.8,3.3,3.1,3.4,2.9\n4,4.1,3.7,4.2,3.8,4.4\n5,5.3,5.1,4.6,5.2,5.5\n"
+                                     "6,5.8,6.2,6.3,5.6,6.1\n");
+  TRunRequest options = OneFile(data);
+  options.input.table.choice.expr = ColumnRefFromText("y");
+  options.input.table.choice.calc = ColumnRefFromText("m1");
+  options.study.calc = {"m1", "m2", "m3", "m4", "m5"};
+  const TRunRecord record = RecordOf(options);
+  ASSERT_TRUE(record.input.study && record.study);
+  TFigureDrawing drawing;
+  drawing.format = TFigureFormat::Png;
+  const TComposedFigure figure =
+      ComposeStudyFigure(FigureTitle(record.file), *record.input.study, *record.study, drawing);
+  const TDrawn drawn = Draw(options, figure.input);
+  ASSERT_EQ(drawn.image.width, 3600);
+  ASSERT_EQ(drawn.image.height, 2400);
+  ASSERT_EQ(drawn.page.panels.size(), 5u);
+  ASSERT_TRUE(drawn.page.key);
+  const TLegend& key = drawn.page.key->legend;
+  ASSERT_EQ(key.sample_y.size(), 2u);
+  const double cell_top = 65 + (2400 - 65) / 2.0;
+  EXPECT_GT(key.box.left, 2400);
+  EXPECT_GT(key.box.top, cell_top);
+  const auto count = [&](int y, auto&& test) {
+    int found = 0;
+    for (int x = static_cast<int>(key.text_left); x < static_cast<int>(key.text_left + key.sample_length); ++x) {
+      bool any = false;
+      for (int dy = -2; dy <= 2; ++dy) any = any || test(drawn.image.At(x, y + dy));
+      found += any;
+    }
+    return found;
+  };
+  const auto dark = [](const unsigned char* px) { return Sum(px) < 3 * 80; };
+  const auto red = [](const unsigned char* px) { return px[0] > 150 && px[1] < 100 && px[2] < 100; };
+  EXPECT_GT(count(static_cast<int>(std::lround(key.sample_y[0])), dark), key.sample_length * 0.9);
+  EXPECT_GT(count(static_cast<int>(std::lround(key.sample_y[1])), red), key.sample_length * 0.5);
+  // Outside the key's box the free cell is white.
+  const TInk above = InkIn(drawn.image, 2400, 3600, static_cast<int>(cell_top) + 2, static_cast<int>(key.box.top) - 4);
+  const TInk below = InkIn(drawn.image, 2400, 3600, static_cast<int>(key.box.Bottom()) + 4, 2400);
+  EXPECT_EQ(above.Width(), 0);
+  EXPECT_EQ(below.Width(), 0);
+}
+
+TEST(FigurePixels, FourModelsOnAWideShortFigureInOneRow) {
+  // --figure-size 2000x300: four frames side by side, 500 pixels apart, each
+  // plot's frame (half a pixel wide at this size, so grey) along its top edge.
+  const support::TTempFolder scratch("figure");
+  const std::string data = WriteData(scratch, "four_models.csv",
+                                     "y,m1,m2,m3,m4\n1,1.2,0.8,1.1,1.5\n2,2.3,1.9,2.2,2.6\n3,2.8,3.3,3.1,3.4\n"
+                                     "4,4.1,3.7,4.2,3.8\n");
+  TRunRequest options = OneFile(data);
+  options.input.table.choice.expr = ColumnRefFromText("y");
+  options.input.table.choice.calc = ColumnRefFromText("m1");
+  options.study.calc = {"m1", "m2", "m3", "m4"};
+  options.outputs.figure_size = TFigureSize{2000, 300};
+  const TRunRecord record = RecordOf(options);
+  ASSERT_TRUE(record.input.study && record.study);
+  TFigureDrawing drawing;
+  drawing.size = TFigureExtent{2000, 300};
+  const TComposedFigure figure =
+      ComposeStudyFigure(FigureTitle(record.file), *record.input.study, *record.study, drawing);
+  const TDrawn drawn = Draw(options, figure.input);
+  ASSERT_EQ(drawn.image.width, 2000);
+  ASSERT_EQ(drawn.image.height, 300);
+  ASSERT_EQ(drawn.page.panels.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const TBox& p = drawn.page.panels[i].plot;
+    EXPECT_NEAR(p.left - drawn.page.panels[0].plot.left, 500.0 * i, 1e-9);
+    const int y = static_cast<int>(std::lround(p.top));
+    int dark = 0;
+    for (int x = static_cast<int>(p.left) + 2; x < static_cast<int>(p.Right()) - 2; ++x) {
+      bool any = false;
+      for (int dy = -1; dy <= 1; ++dy) any = any || Sum(drawn.image.At(x, y + dy)) < 3 * 220;
+      dark += any;
+    }
+    EXPECT_GT(dark, 0.9 * (p.width - 4)) << i;
   }
 }
 

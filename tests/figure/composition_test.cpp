@@ -243,6 +243,30 @@ TEST(Composition, TitlesGivenNameTheFigureAndEveryPanelsAxes) {
   EXPECT_EQ(pairs.texts.at(2).text, "predicted \u2212 measured pIC50");
 }
 
+TEST(Composition, DefaultSizeFollowsTheGridAndTheKind) {
+  // 480 high per panel: square in a parity plot, 720 wide in the others;
+  // PNG 1200 and 1800.
+  const std::vector<double> expr = {1, 2, 3, 4}, calc = {3, 1, 5, 3};
+  TFigureDrawing drawing;
+  drawing.kind = TFigureKind::BlandAltman;
+  const TFigureInput pairs = ComposePairsFigure(Unnamed(expr, calc), drawing);
+  EXPECT_EQ(pairs.width, 720);
+  EXPECT_EQ(pairs.height, 480);
+  // Three models side by side.
+  const TStudyColumns columns = Columns(kExpr, {"A", "B", "C"}, {kModelA, kModelB, kModelA}, kLabels);
+  const TStudy study = Study(columns);
+  drawing.kind = TFigureKind::Parity;
+  drawing.format = TFigureFormat::Png;
+  const TComposedFigure parity = ComposeStudyFigure("s", columns, study, drawing);
+  EXPECT_EQ(parity.input.width, 3600);
+  EXPECT_EQ(parity.input.height, 1200);
+  drawing.kind = TFigureKind::Residuals;
+  drawing.format = TFigureFormat::Svg;
+  const TComposedFigure residuals = ComposeStudyFigure("s", columns, study, drawing);
+  EXPECT_EQ(residuals.input.width, 2160);
+  EXPECT_EQ(residuals.input.height, 480);
+}
+
 // Model A on three sets: training, test and validation.
 const std::vector<double> kThreeExpr = {1, 2, 3, 4, 5, 6, 7, 8, 9};
 const std::vector<double> kThreeCalc = {1.5, 2.5, 2, 5, 4, 7, 8, 7.5, 9.5};

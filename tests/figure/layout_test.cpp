@@ -511,13 +511,69 @@ TEST(StatisticsLegend, TypesetLabelsOfTheDefinedValues) {
             std::vector<std::string>{"IIC = \u22120,5000"});
 }
 
-TEST(GridOf, ColumnsFromTheSquareRootRowsAsNeeded) {
-  const std::pair<std::size_t, std::pair<int, int>> cases[] = {{1, {1, 1}}, {2, {2, 1}}, {3, {2, 2}}, {4, {2, 2}},
-                                                               {5, {3, 2}}, {7, {3, 3}}, {10, {4, 3}}};
+TEST(GridOf, FewestEmptyCellsAmongRowsOfUpToTwiceAsManyColumnsPlusOne) {
+  // 3: 1 x 3 holds them all (2 x 2 leaves a cell); 4: 1 x 4 is too wide, 2 x
+  // 2; 5: 2 x 3 (one cell free, 1 x 5 too wide); 7: 2 x 4 (one free) before
+  // 3 x 3 (two); 10: 2 x 5.
+  const std::pair<std::size_t, TGrid> cases[] = {{1, {1, 1}}, {2, {2, 1}}, {3, {3, 1}}, {4, {2, 2}},
+                                                 {5, {3, 2}}, {6, {3, 2}}, {7, {4, 2}}, {10, {5, 2}}};
   for (const auto& [panels, grid] : cases) {
-    EXPECT_EQ(GridOf(panels).columns, grid.first) << panels;
-    EXPECT_EQ(GridOf(panels).rows, grid.second) << panels;
+    EXPECT_EQ(GridOf(panels).columns, grid.columns) << panels;
+    EXPECT_EQ(GridOf(panels).rows, grid.rows) << panels;
   }
+}
+
+struct TGridCase {
+  std::size_t panels;
+  double width, height;
+  TFigureKind kind;
+  TGrid grid;
+};
+
+TEST(GridFor, TheGridOfTheWidestPanelsOfTheKindsShape) {
+  // Each grid's fit: min(width / columns, aspect · (height − strip) / rows),
+  // the title strip 26/480 of the smaller side of a cell.
+  const TGridCase cases[] = {
+      // 1 x 3: min(800, 800 − 43.3) against 2 x 2's min(1200, (800 − 26 · 400/480) / 2).
+      {3, 2400, 800, TFigureKind::Parity, {3, 1}},
+      // 1 x 4: min(500, 300 − 16.25) = 283.75 against 2 x 2's 145.9.
+      {4, 2000, 300, TFigureKind::Parity, {4, 1}},
+      // 2 x 2 (one cell free): 467 against 1 x 3's 320 and 3 x 1's 314.
+      {3, 960, 960, TFigureKind::Parity, {2, 2}},
+      // Two rows of one: min(480, (960 − 26) / 2) = 467 against 240.
+      {2, 480, 960, TFigureKind::Parity, {1, 2}},
+      // At 960 x 700 two squares side by side (480 against 340.5); wide
+      // panels one above the other (1.5 · 340.5 = 510.8 against 480).
+      {2, 960, 700, TFigureKind::Parity, {2, 1}},
+      {2, 960, 700, TFigureKind::Residuals, {1, 2}},
+      {2, 960, 700, TFigureKind::BlandAltman, {1, 2}},
+      {1, 300, 2000, TFigureKind::Residuals, {1, 1}},
+  };
+  for (const TGridCase& c : cases) {
+    const TGrid grid = GridFor(c.panels, c.width, c.height, c.kind);
+    EXPECT_EQ(grid.columns, c.grid.columns) << c.panels << " at " << c.width << "x" << c.height;
+    EXPECT_EQ(grid.rows, c.grid.rows) << c.panels << " at " << c.width << "x" << c.height;
+  }
+}
+
+TEST(GridFor, AtTheDefaultSizeTheDefaultGrid) {
+  for (const TFigureKind kind : {TFigureKind::Parity, TFigureKind::Residuals, TFigureKind::BlandAltman}) {
+    for (const int side : {480, 1200}) {
+      for (std::size_t panels = 1; panels <= 12; ++panels) {
+        const auto [width, height] = DefaultFigureExtent(panels, kind, side);
+        EXPECT_EQ(GridFor(panels, width, height, kind), GridOf(panels)) << panels << " panels at " << side;
+      }
+    }
+  }
+}
+
+TEST(DefaultFigureExtent, PanelsOfTheSideSquareOrHalfAsWideAgain) {
+  EXPECT_EQ(DefaultFigureExtent(1, TFigureKind::Parity, 480), std::make_pair(480, 480));
+  EXPECT_EQ(DefaultFigureExtent(3, TFigureKind::Parity, 480), std::make_pair(1440, 480));
+  EXPECT_EQ(DefaultFigureExtent(1, TFigureKind::Residuals, 480), std::make_pair(720, 480));
+  EXPECT_EQ(DefaultFigureExtent(3, TFigureKind::Residuals, 480), std::make_pair(2160, 480));
+  EXPECT_EQ(DefaultFigureExtent(5, TFigureKind::BlandAltman, 1200), std::make_pair(5400, 2400));
+  EXPECT_EQ(DefaultFigureExtent(4, TFigureKind::Parity, 1200), std::make_pair(2400, 2400));
 }
 
 TEST(LayoutFigure, LegendInTheFreeCornerElseBesideThePlot) {
@@ -546,6 +602,57 @@ TEST(LayoutFigure, LegendInTheFreeCornerElseBesideThePlot) {
   // The plot shrinks to make room, and stays square.
   EXPECT_LT(outside.plot.width, layout(ex_two, ca_two).plot.width);
   EXPECT_DOUBLE_EQ(outside.plot.width, outside.plot.height);
+}
+
+TEST(LayoutFigure, ResidualAndBlandAltmanPlotsTakeTheWidthParityStaysSquare) {
+  // The margins do not depend on the width: 240 more units of width are
+  // 240 more of the plot's, its height the same.
+  for (const TFigureKind kind : {TFigureKind::Residuals, TFigureKind::BlandAltman}) {
+    TFigureInput input;
+    input.expr = kExpr;
+    input.calc = kCalc;
+    input.kind = kind;
+    const TFigure square = LayoutFigure(input, NominalMeasure());
+    input.width = 720;
+    const TFigure wide = LayoutFigure(input, NominalMeasure());
+    ASSERT_EQ(wide.legend.corner, square.legend.corner);
+    EXPECT_DOUBLE_EQ(wide.plot.width, square.plot.width + 240);
+    EXPECT_DOUBLE_EQ(wide.plot.height, square.plot.height);
+    EXPECT_GT(wide.plot.width, wide.plot.height);
+  }
+}
+
+TEST(LayoutFigure, ALegendBesideThePlotTakesItsRoomAndNoMore) {
+  // Twenty legend lines make a box that reaches over the pairs near every
+  // corner: the legend goes beside the plot.
+  const auto layout = [](const std::vector<double>& expr, const std::vector<double>& calc, TFigureKind kind,
+                         double width) {
+    TFigureInput input;
+    input.expr = expr;
+    input.calc = calc;
+    input.kind = kind;
+    input.legend.assign(20, "n = 4");
+    input.width = width;
+    return LayoutFigure(input, NominalMeasure());
+  };
+  const std::vector<double> ex_corners = {0, 0, 10, 10}, ca_corners = {0, 10, 0, 10};
+  // A square plot as high as the figure allows: the plot and its legend
+  // centred together, 120 units further right in a figure 240 wider.
+  const TFigure parity = layout(ex_corners, ca_corners, TFigureKind::Parity, 960);
+  const TFigure wider = layout(ex_corners, ca_corners, TFigureKind::Parity, 1200);
+  ASSERT_EQ(parity.legend.corner, TCorner::Outside);
+  ASSERT_EQ(wider.legend.corner, TCorner::Outside);
+  EXPECT_DOUBLE_EQ(wider.plot.width, parity.plot.width);
+  EXPECT_NEAR(wider.plot.left - parity.plot.left, 120, 1e-9);
+  EXPECT_NEAR(wider.legend.box.left - wider.plot.Right(), 12, 1e-9);
+  // Residuals at calc 0 and 10, residuals ±5 about their mean 0: the plot
+  // takes the width the legend leaves, which ends 20 units (5 gaps) inside
+  // the figure, 12 units right of the plot.
+  const std::vector<double> ex_residuals = {5, -5, 15, 5}, ca_residuals = {0, 0, 10, 10};
+  const TFigure residuals = layout(ex_residuals, ca_residuals, TFigureKind::Residuals, 960);
+  ASSERT_EQ(residuals.legend.corner, TCorner::Outside);
+  EXPECT_NEAR(residuals.legend.box.Right(), 940, 1e-9);
+  EXPECT_NEAR(residuals.legend.box.left - residuals.plot.Right(), 12, 1e-9);
 }
 
 TEST(LayoutFigure, TitlesShortenWithinTheFigure) {
@@ -804,6 +911,54 @@ TEST(LayoutFigurePage, PanelsMatchWhenOneLegendGoesBesideItsPlot) {
   // The second panel alone keeps its legend inside.
   input.panels.erase(input.panels.begin());
   EXPECT_NE(LayoutFigure(input, NominalMeasure()).legend.corner, TCorner::Outside);
+}
+
+TFigureInput ModelsOnSets(std::size_t models, double width, double height) {
+  TFigureInput input;
+  input.title = "study.csv";
+  input.width = width;
+  input.height = height;
+  for (std::size_t m = 0; m < models; ++m) input.panels.push_back(TwoSets("model " + std::to_string(m + 1)));
+  return input;
+}
+
+TEST(LayoutFigurePage, FivePanelsInTwoRowsOfThreeTheLineKeysInTheFreeCell) {
+  // 1440 x 960: cells of 480 by (960 − 26) / 2 = 467 below the title strip.
+  const TFigurePage page = LayoutFigurePage(ModelsOnSets(5, 1440, 960), NominalMeasure());
+  ASSERT_EQ(page.panels.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    const TFigure& panel = page.panels[i];
+    EXPECT_NEAR(panel.plot.left - page.panels[i % 3].plot.left, 0, 1e-9) << i;
+    EXPECT_NEAR(panel.plot.left - page.panels[0].plot.left, 480.0 * (i % 3), 1e-9) << i;
+    EXPECT_NEAR(panel.plot.top - page.panels[0].plot.top, 467.0 * (i / 3), 1e-9) << i;
+    // Each panel keys its sets; the lines' keys are drawn once.
+    EXPECT_EQ(panel.legend.series_keys.size(), 2u) << i;
+    EXPECT_TRUE(panel.legend.line_keys.empty()) << i;
+  }
+  ASSERT_TRUE(page.key);
+  const TLegend& key = page.key->legend;
+  EXPECT_EQ(key.line_keys, (std::vector<std::string>{"identity", "least squares"}));
+  EXPECT_TRUE(key.series_keys.empty());
+  EXPECT_TRUE(key.entries.empty());
+  // Centred in the sixth cell, [960, 1440] by [493, 960].
+  EXPECT_NEAR(key.box.left + key.box.width / 2, 1200, 1e-9);
+  EXPECT_NEAR(key.box.top + key.box.height / 2, 26 + 1.5 * 467, 1e-9);
+  EXPECT_EQ(key.sample_y.size(), 2u);
+
+  // Four panels fill a 2 x 2 grid: each keeps its lines' keys.
+  const TFigurePage full = LayoutFigurePage(ModelsOnSets(4, 960, 960), NominalMeasure());
+  EXPECT_FALSE(full.key);
+  for (const TFigure& panel : full.panels) EXPECT_EQ(panel.legend.line_keys.size(), 2u);
+}
+
+TEST(LayoutFigurePage, AWideShortFigureOfFourPanelsInOneRow) {
+  const TFigurePage page = LayoutFigurePage(ModelsOnSets(4, 2000, 300), NominalMeasure());
+  ASSERT_EQ(page.panels.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(page.panels[i].plot.top, page.panels[0].plot.top) << i;
+    EXPECT_NEAR(page.panels[i].plot.left - page.panels[0].plot.left, 500.0 * i, 1e-9) << i;
+  }
+  EXPECT_FALSE(page.key);
 }
 
 }  // namespace
