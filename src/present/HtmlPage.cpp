@@ -20,7 +20,7 @@ namespace velmora::present {
 namespace {
 
 constexpr const char* kStyle = R"(
-body{font-family:"DejaVu Sans","Liberation Sans",Arial,sans-serif;margin:1.5em auto;max-width:62em;padding:0 1em;
+body{font-family:"DejaVu Sans","Liberation Sans",Arial,sans-serif;margin:1.5em auto;max-width:72em;padding:0 1em;
 color:#1a1a1a;line-height:1.4}
 h1{font-size:1.6em}h2{font-size:1.3em;border-bottom:1px solid #999;margin-top:1.6em}h3{font-size:1.1em}
 table{border-collapse:collapse;margin:.6em 0 1em;break-inside:avoid;page-break-inside:avoid}
@@ -35,10 +35,14 @@ figure{margin:1em 0;break-inside:avoid;page-break-inside:avoid}
 figure svg{display:block;width:100%;max-width:480px;height:auto}
 figcaption{font-size:.9em;color:#333}
 .problem{border-left:4px solid #a11212;padding-left:.6em}
+table.summary .ci{display:block;font-size:.8em;color:#444;white-space:nowrap}table.summary td:last-child{white-space:nowrap}
+details.cell{border-top:1px solid #ccc;margin:.4em 0}details.cell>summary{cursor:pointer;padding:.3em 0}
+details.cell>summary h3{display:inline;margin:0}
 dt{font-weight:bold;margin-top:.5em}dd{margin-left:1.5em}
 @page{size:A4;margin:15mm}
 @media print{body{max-width:none;margin:0;font-size:10pt}h2{break-after:avoid}
-figure svg{max-width:120mm;max-height:120mm}a{color:inherit;text-decoration:none}}
+figure svg{max-width:120mm;max-height:120mm}a{color:inherit;text-decoration:none}
+details::details-content{content-visibility:visible;display:block}table.summary{font-size:9pt}}
 )";
 
 // The same rules for a fragment placed in another page (a notebook's cell):
@@ -104,6 +108,7 @@ class TPageWriter {
     out_ += "<header>\n<h1>" + Esc(page_.title) + "</h1>\n<p>Validation report made by velmora-stats " +
             Esc(page_.version) + " on <time datetime=\"" + Esc(page_.date) + "\">" + Esc(page_.date) +
             "</time>.</p>\n</header>\n<main>\n";
+    Summary();
     for (std::size_t i = 0; i < page_.inputs.size(); ++i) Input(page_.inputs[i], i);
     Definitions();
     ReferencesSection();
@@ -269,7 +274,8 @@ class TPageWriter {
       }
       return text;
     };
-    out_ += "<table class=\"criteria\">\n<caption>The criteria for " + Esc(CellName(cell)) +
+    out_ += "<table class=\"criteria\"" + (cell_id_.empty() ? "" : " id=\"" + cell_id_ + "-criteria\"") +
+            ">\n<caption>The criteria for " + Esc(CellName(cell)) +
             "</caption>\n<thead><tr><th scope=\"col\">Criterion</th><th scope=\"col\">Verdict</th><th "
             "scope=\"col\">Condition, with the values as reported</th><th scope=\"col\">Source</th>" +
             std::string(cell.criterion_shares.empty() ? "" : "<th scope=\"col\">Holds in resamples</th>") +
@@ -334,8 +340,17 @@ class TPageWriter {
     }
   }
 
-  void Cell(const TPageCell& cell) {
-    out_ += "<section class=\"cell\">\n<h3>" + Esc(CellName(cell)) + "</h3>\n";
+  // One model on one set: its values, report, criteria and largest errors;
+  // on a page a <details> section under `id`, open when asked, its figure
+  // drawn with the input's figures; in a fragment a section with its figure.
+  void Cell(const TPageCell& cell, const std::string& id = "", bool open = false) {
+    cell_id_ = id;
+    if (fragment_prefix_) {
+      out_ += "<section class=\"cell\">\n<h3>" + Esc(CellName(cell)) + "</h3>\n";
+    } else {
+      out_ += "<details class=\"cell\" id=\"" + id + "\"" + (open ? " open" : "") + ">\n<summary><h3>" +
+              Esc(CellName(cell)) + "</h3></summary>\n";
+    }
     if (cell.skipped != 0) {
       out_ += "<p>" + std::to_string(cell.skipped) + (cell.skipped == 1 ? " row" : " rows") +
               " without both values skipped.</p>\n";
@@ -350,8 +365,147 @@ class TPageWriter {
       ReportTable(cell, *cell.report);
       Criteria(cell, *cell.report);
     }
-    Figure(cell);
+    LargestErrorsTable(cell);
+    if (fragment_prefix_) {
+      Figure(cell);
+      out_ += "</section>\n";
+    } else {
+      out_ += "</details>\n";
+    }
+    cell_id_.clear();
+  }
+
+  // A test cell's rows with the largest errors: id or line, both values as
+  // read and the residual calc − expr.
+  void LargestErrorsTable(const TPageCell& cell) {
+    if (cell.largest_errors.empty()) return;
+    bool ids = false;
+    for (const TPageError& e : cell.largest_errors) ids = ids || e.id.has_value();
+    out_ += "<table class=\"errors\">\n<caption>The " + std::to_string(cell.largest_errors.size()) +
+            " largest errors of " + Esc(CellName(cell)) + "</caption>\n<thead><tr><th scope=\"col\">" +
+            (ids ? "Id" : "Line") +
+            "</th><th scope=\"col\">expr</th><th scope=\"col\">calc</th><th scope=\"col\">Residual "
+            "(calc \u2212 expr)</th></tr></thead>\n<tbody>\n";
+    for (const TPageError& e : cell.largest_errors) {
+      const std::string where = ids ? Esc(e.id.value_or("")) : (e.line > 0 ? std::to_string(e.line) : "");
+      out_ += "<tr><th scope=\"row\">" + where + "</th><td class=\"num mono\">" + Shortest(e.expr) +
+              "</td><td class=\"num mono\">" + Shortest(e.calc) + "</td><td class=\"num\">" +
+              Rounded(e.residual, page_.separator) + "</td></tr>\n";
+    }
+    out_ += "</tbody>\n</table>\n";
+  }
+
+  static std::string SetName(const TPageCell& cell) {
+    std::string name = cell.set.value_or("all rows");
+    if (cell.role && (!cell.set || AsciiLower(*cell.set) != *cell.role)) name += " (" + *cell.role + ")";
+    return name;
+  }
+
+  // A value of the summary with its interval beneath, once resampled.
+  std::string SummaryValue(const TPageCell& cell, std::string_view name, const std::optional<double>& value) const {
+    std::string text = "<td class=\"num\">" + Number(value);
+    const auto found = cell.intervals.find(std::string(name));
+    if (found != cell.intervals.end()) {
+      text += "<span class=\"ci\">" + Rounded(found->second.low, page_.separator) + " \u2013 " +
+              Rounded(found->second.high, page_.separator) + "</span>";
+    }
+    return text + "</td>";
+  }
+
+  // The criteria's verdicts counted, linked to their table.
+  std::string CriteriaCount(const TReport& report, const std::string& id) const {
+    const TCriteria& c = report.criteria;
+    int pass = 0, fail = 0, open = 0;
+    for (const std::optional<bool>& met : {c.golbraikh_tropsha, c.r0_2_difference, c.rm2, c.ccc, c.q2}) {
+      (met ? (*met ? pass : fail) : open) += 1;
+    }
+    std::string text = std::to_string(pass) + " pass, " + std::to_string(fail) + " fail";
+    if (open != 0) text += ", " + std::to_string(open) + " not decidable";
+    return "<a href=\"#" + id + "-criteria\">" + text + "</a>";
+  }
+
+  static std::string CellId(std::size_t input, std::size_t cell) {
+    return "cell-" + std::to_string(input + 1) + "-" + std::to_string(cell + 1);
+  }
+
+  // The page's first table: every model on every set of every input, the
+  // criteria counted; then the best model of each test set.
+  void Summary() {
+    std::size_t cells = 0;
+    std::optional<double> level;
+    bool reports = false;
+    for (const TPageInput& input : page_.inputs) {
+      cells += input.cells.size();
+      for (const TPageCell& cell : input.cells) {
+        if (!level && HasIntervals(cell)) level = cell.intervals.begin()->second.level;
+        reports = reports || cell.report.has_value();
+      }
+    }
+    if (cells == 0) return;
+    const bool several = page_.inputs.size() > 1;
+    out_ += "<section id=\"summary\">\n<h2>Summary</h2>\n<table class=\"summary\">\n<caption>Every model on every set" +
+            (level ? ", with the " + Percent(*level, page_.separator) + " intervals beneath" : std::string()) +
+            "</caption>\n<thead><tr>" + (several ? "<th scope=\"col\">Input</th>" : "") +
+            "<th scope=\"col\">Model</th><th scope=\"col\">Set</th><th scope=\"col\">n</th>";
+    // The report's values and criteria once a cell has a report.
+    const std::vector<const char*> names =
+        reports ? std::vector<const char*>{"r2", "ccc", "rmse", "mae", "q2_f1", "q2_f2", "q2_f3"}
+                : std::vector<const char*>{"r2", "ccc"};
+    for (const char* name : names) out_ += "<th scope=\"col\">" + Name(name) + "</th>";
+    out_ += std::string(reports ? "<th scope=\"col\">Criteria</th>" : "") + "</tr></thead>\n<tbody>\n";
+    if (level) Cite(std::array<std::string_view, 1>{"efron1987"});
+    for (std::size_t i = 0; i < page_.inputs.size(); ++i) {
+      for (std::size_t j = 0; j < page_.inputs[i].cells.size(); ++j) {
+        const TPageCell& cell = page_.inputs[i].cells[j];
+        const TExactValues& e = cell.agreement.exact;
+        const auto of = [&](TReportValue TReport::*member) {
+          return cell.report ? ((*cell.report).*member).value : std::optional<double>();
+        };
+        out_ += "<tr>" + (several ? "<td>" + Esc(page_.inputs[i].source.name) + "</td>" : std::string()) +
+                "<th scope=\"row\">" + Esc(cell.model) + "</th><td>" + Esc(SetName(cell)) + "</td><td class=\"num\">" +
+                std::to_string(cell.agreement.n) + "</td>" + SummaryValue(cell, "r2", e.r2) +
+                SummaryValue(cell, "ccc", e.ccc);
+        if (reports) {
+          out_ += SummaryValue(cell, "rmse", of(&TReport::rmse)) + SummaryValue(cell, "mae", of(&TReport::mae)) +
+                  SummaryValue(cell, "q2_f1", of(&TReport::q2_f1)) + SummaryValue(cell, "q2_f2", of(&TReport::q2_f2)) +
+                  SummaryValue(cell, "q2_f3", of(&TReport::q2_f3)) + "<td>" +
+                  (cell.report ? CriteriaCount(*cell.report, CellId(i, j)) : std::string()) + "</td>";
+        }
+        out_ += "</tr>\n";
+      }
+    }
+    out_ += "</tbody>\n</table>\n";
+    BestTable(several);
     out_ += "</section>\n";
+  }
+
+  // Per test set, the model lowest on RMSE and the one highest on CCC.
+  void BestTable(bool several) {
+    bool any = false, shares = false;
+    for (const TPageInput& input : page_.inputs) {
+      for (const TPageBest& best : input.best) {
+        any = true;
+        shares = shares || best.rmse_share || best.ccc_share;
+      }
+    }
+    if (!any) return;
+    const std::string share_head = shares ? "<th scope=\"col\">Resamples in which it is best</th>" : "";
+    out_ += "<table class=\"best\">\n<caption>The best model on each test set</caption>\n<thead><tr>" +
+            std::string(several ? "<th scope=\"col\">Input</th>" : "") +
+            "<th scope=\"col\">Set</th><th scope=\"col\">" + "Lowest " + Name("rmse") + "</th>" + share_head +
+            "<th scope=\"col\">Highest " + Name("ccc") + "</th>" + share_head + "</tr></thead>\n<tbody>\n";
+    const auto share = [&](const std::optional<double>& value) {
+      if (!shares) return std::string();
+      return "<td class=\"num\">" + (value ? Esc(ShareText(*value, page_.separator)) : std::string()) + "</td>";
+    };
+    for (const TPageInput& input : page_.inputs) {
+      for (const TPageBest& best : input.best) {
+        out_ += "<tr>" + (several ? "<td>" + Esc(input.source.name) + "</td>" : std::string()) + "<th scope=\"row\">" +
+                Esc(best.set.value_or("all rows")) + "</th><td>" + Esc(best.rmse_model) + "</td>" +
+                share(best.rmse_share) + "<td>" + Esc(best.ccc_model) + "</td>" + share(best.ccc_share) + "</tr>\n";
+      }
+    }
+    out_ += "</tbody>\n</table>\n";
   }
 
   // The models side by side, for an input with more than one.
@@ -401,12 +555,38 @@ class TPageWriter {
     out_ += "</section>\n";
   }
 
+  // The input's figure of every model on every set, else each cell's.
+  void Figures(const TPageInput& input) {
+    if (input.figure_svg) {
+      const std::string prefix = "fig" + std::to_string(++figures_);
+      const std::string name = input.source.name;
+      out_ += "<figure>\n" +
+              InlineSvg(*input.figure_svg, prefix, "Parity plots of " + name,
+                        "Calculated against experimental values of each model, a panel per model and a colour per "
+                        "set, with the identity line and the least-squares line.") +
+              "\n<figcaption>Parity plots of " + Esc(name) +
+              ": calc against expr for each model, each set in its colour, the identity line and the dashed "
+              "least-squares line.</figcaption>\n</figure>\n";
+      return;
+    }
+    for (const TPageCell& cell : input.cells) Figure(cell);
+  }
+
   void Input(const TPageInput& input, std::size_t index) {
     out_ += "<section class=\"input\" id=\"input-" + std::to_string(index + 1) + "\">\n<h2>" + Esc(input.source.name) +
             "</h2>\n";
     if (input.problem) out_ += "<p class=\"problem\">" + Esc(*input.problem) + "</p>\n";
-    for (const TPageCell& cell : input.cells) Cell(cell);
     Comparison(input);
+    // Open: the cells of the first set that is not the training set.
+    std::optional<std::optional<std::string>> open;
+    for (const TPageCell& cell : input.cells) {
+      if (!open && cell.role != "training") open = cell.set;
+    }
+    for (std::size_t j = 0; j < input.cells.size(); ++j) {
+      const TPageCell& cell = input.cells[j];
+      Cell(cell, CellId(index, j), open && cell.role != "training" && cell.set == *open);
+    }
+    Figures(input);
     out_ += "</section>\n";
   }
 
@@ -482,6 +662,7 @@ class TPageWriter {
   std::set<std::string> used_;   // the values named on the page
   std::set<std::string> cited_;  // the references they and the criteria rest on
   int figures_ = 0;
+  std::string cell_id_;                              // the id of the cell being written on a page
   std::optional<std::string_view> fragment_prefix_;  // set for a fragment
 };
 

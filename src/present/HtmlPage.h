@@ -1,8 +1,9 @@
 #pragma once
 // The validation page: one self-contained HTML document (no script, nothing
-// fetched) with, for each input, each model on each set: the four values,
-// the report with its criteria, the parity figure; the models side by side;
-// definitions, references and the provenance of every number. A pure
+// fetched) that opens on a summary of every model on every set and the best
+// model per test set; then per input the models compared, each model on each
+// set in a <details> section (values, report, criteria, largest errors), the
+// figures; definitions, references and the provenance of every number. A pure
 // function of the page's value, shared by the companion and the Python
 // module.
 
@@ -35,6 +36,14 @@ struct TPageAnalytic {
   std::optional<TPageInterval> interval;
 };
 
+// One of a cell's largest errors: the row's line (0 when it has none) and
+// id, its values and its residual calc − expr.
+struct TPageError {
+  std::int64_t line = 0;
+  std::optional<std::string> id;
+  double expr = 0, calc = 0, residual = 0;
+};
+
 // One model on one set (or on all rows).
 struct TPageCell {
   std::string model;
@@ -51,6 +60,8 @@ struct TPageCell {
   // ("golbraikh_tropsha", "r0_2_difference", "rm2", "ccc", "q2").
   std::map<std::string, double> criterion_shares;
   std::vector<TPageAnalytic> analytic;
+  // A test cell's rows with the largest |calc − expr|, largest first.
+  std::vector<TPageError> largest_errors;
   // The parity figure as the renderer wrote it (SVG), or why there is none.
   std::optional<std::string> figure_svg;
   std::optional<std::string> figure_problem;
@@ -79,10 +90,22 @@ struct TPageSource {
   std::vector<std::string> notes;                            // rows skipped and why, values read as numbers, ...
 };
 
+// The model best on a test set on RMSE (lowest) and on CCC (highest), with
+// the share of resamples in which it is best, once resampled.
+struct TPageBest {
+  std::optional<std::string> set;
+  std::string rmse_model, ccc_model;
+  std::optional<double> rmse_share, ccc_share;
+};
+
 struct TPageInput {
   TPageSource source;
   std::vector<TPageCell> cells;  // by model, then by set
   std::vector<TPageComparison> comparisons;
+  std::vector<TPageBest> best;  // by test set
+  // The figure of every model on every set (SVG), drawn in place of the
+  // cells' own.
+  std::optional<std::string> figure_svg;
   std::optional<std::string> problem;  // why the input gave no values
 };
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "HtmlText.h"
+#include "SvgShapes.h"
 
 namespace velmora::present {
 
@@ -72,7 +73,7 @@ std::string InlineSvg(std::string_view svg, std::string_view prefix, std::string
     svg.remove_prefix(end == std::string_view::npos ? svg.size() : end + 2);
     while (!svg.empty() && (svg.front() == '\n' || svg.front() == '\r')) svg.remove_prefix(1);
   }
-  std::string text = PrefixSvgIds(svg, prefix);
+  std::string text = PrefixSvgIds(ShareRepeatedShapes(svg), prefix);
   const std::size_t open = text.find("<svg");
   const std::size_t close = open == std::string::npos ? std::string::npos : text.find('>', open);
   if (close == std::string::npos) return text;

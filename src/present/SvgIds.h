@@ -15,9 +15,9 @@ namespace velmora::present {
 // the document does not define stay as they are.
 std::string PrefixSvgIds(std::string_view svg, std::string_view prefix);
 
-// The same document ready to be placed in a page: ids prefixed, the XML
-// declaration dropped, the <svg> element given role="img", a <title> and a
-// <desc> (escaped here) and an aria-labelledby naming both.
+// The same document ready to be placed in a page: its repeated shapes drawn
+// once (ShareRepeatedShapes), ids prefixed, the XML declaration dropped, the <svg> element given role="img", a <title>
+// and a <desc> (escaped here) and an aria-labelledby naming both.
 std::string InlineSvg(std::string_view svg, std::string_view prefix, std::string_view title, std::string_view desc);
 
 }  // namespace velmora::present

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # velmora-stats --html: the page holds the values derived beside the tests
-# (four.txt by hand, the study by derive_study.py), names its inputs' bytes
+# (four.txt by hand, the study by derive_study.py, the trial's largest
+# errors and best models by derive_page.py), opens on a summary within
+# 300 KB for the trial of make_trial.py, names its inputs' bytes
 # as sha256sum does, is read strictly by html5lib with every id its own,
 # gives the same bytes under SOURCE_DATE_EPOCH, shows the intervals of --ci,
 # and goes through the output rules (clash with an input, unwritable target).
@@ -57,10 +59,11 @@ page check ci.html || missing=1
 ((missing)) || ok ci
 
 # A study: one section per model and set, their values as derived in exact
-# fractions; six figures on one page, none drawing from another's ids.
+# fractions; one figure of both models on every set.
 "$stats" --html study.html --expr pIC50 --calc pred_RF,pred_SVM --set Set --id ID study.csv >/dev/null 2>&1
 page check study.html && ok study_well_formed || fail study_well_formed
-[[ "$(grep -o '<svg' study.html | wc -l)" == 6 ]] && ok six_figures || fail six_figures
+[[ "$(grep -o '<svg' study.html | wc -l)" == 1 ]] && grep -qF '<title id="fig1-title">Parity plots of study.csv' study.html &&
+  ok one_figure || fail one_figure
 /usr/bin/python3 "$here/derive_study.py" >derived.txt
 page values study.html >found.txt
 /usr/bin/python3 - derived.txt found.txt <<'PY' && ok study_values || fail study_values
@@ -76,6 +79,20 @@ for line in open(sys.argv[2]):
         found[(hit[1], hit[2].lower(), hit[3])] = hit[4]
 sys.exit(0 if found == expected and len(found) == 18 else "%r != %r" % (found, expected))
 PY
+# The summary at the top gives n, R2 and CCC of each model on each set as
+# derived.
+page rows study.html >rows.txt
+/usr/bin/python3 - derived.txt rows.txt <<'PY' && ok study_summary || fail study_summary
+import re, sys
+derived = [line.split() for line in open(sys.argv[1])]
+cells = [(m, s.lower()) for m, s in re.findall(r"(\S+) / (\S+)", open(sys.argv[1]).readline())]
+column = {row[0]: row[1:] for row in derived[1:]}
+expected = [(m, s, column["n"][i], column["R2"][i], column["CCC"][i]) for i, (m, s) in enumerate(cells)]
+found = [tuple(r) for r in (line.rstrip("\n").split(" | ") for line in open(sys.argv[2]))
+         if r[0] == "Every model on every set"]
+found = [(r[1], r[2].split()[0].lower(), r[3], r[4], r[5]) for r in found]
+sys.exit(0 if found == expected else "%r != %r" % (found, expected))
+PY
 # With --ci and two models: pred_SVM against pred_RF on each set, and each
 # criterion's share of resamples with --report.
 "$stats" --html study_ci.html --ci --resamples 200 --report --expr pIC50 --calc pred_RF,pred_SVM --set Set \
@@ -87,15 +104,60 @@ page check study_ci.html && grep -qF "pred_SVM − pred_RF</th>" study_ci.html &
 [[ "$(grep -o 'a value of the test sets, measured against this set' study_ci.html | wc -l)" -ge 2 ]] &&
   ! grep -qF -- '(--train)' study_ci.html && ok study_training_reason || fail study_training_reason
 
-# The same page with one figure's prefix taken away shares its ids: the
-# check sees it.
-sed '0,/fig2-/s//fig1-/; s/fig2-/fig1-/g' study.html >shared.html
-page check shared.html >/dev/null && fail shared_ids_seen || ok shared_ids_seen
-
 # Several files: one page, a section each; the training set in the provenance.
 "$stats" --html two.html --report --train report_train.txt four.txt study.csv >/dev/null 2>&1
 [[ "$(grep -c '<section class="input"' two.html)" == 2 ]] && ok two_sections || fail two_sections
 grep -qF "$(sha256sum <report_train.txt | cut -d' ' -f1)" two.html && ok train_sha256 || fail train_sha256
+
+# The same page with one figure's prefix taken away shares its ids: the
+# check sees it.
+cp four.txt again.txt
+"$stats" --html pair.html four.txt again.txt >/dev/null 2>&1
+page check pair.html && grep -qF 'id="fig2-' pair.html || fail two_figures
+sed '0,/fig2-/s//fig1-/; s/fig2-/fig1-/g' pair.html >shared.html
+page check shared.html >/dev/null && fail shared_ids_seen || ok shared_ids_seen
+
+# The trial of a model builder: three models, a training and a test set, 208
+# compounds, --report --ci. The page is at most 300 KB and opens on the
+# summary; then come the comparison, each model on each set in a <details>
+# section (the test set's open), the figure, the definitions, the references
+# and the provenance. Each test cell lists its ten largest errors and the
+# summary names the best models as derive_page.py finds them.
+/usr/bin/python3 "$here/make_trial.py" trial.csv
+"$stats" --html trial.html --report --ci --expr pIC50 --calc pred_RF,pred_SVM,pred_GP --set Set --id ID \
+  trial.csv >/dev/null 2>&1
+size="$(stat -c %s trial.html)"
+echo "the trial's page: $size bytes"
+((size <= 300000)) && page check trial.html && ok trial_size || fail "trial_size $size"
+/usr/bin/python3 - trial.html <<'PY' && ok trial_order || fail trial_order
+import sys
+page = open(sys.argv[1], encoding="utf-8").read()
+marks = ['<section id="summary">', '<h3>The models compared</h3>', '<details class="cell"', "<figure>",
+         '<section id="definitions">', '<section id="references">', '<section id="provenance">']
+at = [page.find(mark) for mark in marks]
+sys.exit(0 if -1 not in at and at == sorted(at) and page.count("<figure>") == 1 else "%r" % list(zip(marks, at)))
+PY
+page outline trial.html >outline.txt
+printf '%s pred_%s — set %s\n' closed RF training open RF test closed SVM training open SVM test closed GP training \
+  open GP test | cmp -s - outline.txt && ok trial_details || { fail trial_details; cat outline.txt; }
+/usr/bin/python3 "$here/derive_page.py" trial.csv pIC50 pred_RF,pred_SVM,pred_GP ID Set test >derived_page.txt
+page rows trial.html >trial_rows.txt
+/usr/bin/python3 - derived_page.txt trial_rows.txt <<'PY' && ok trial_errors_best || fail trial_errors_best
+import re, sys
+derived = [line.split() for line in open(sys.argv[1], encoding="utf-8")]
+expected = [tuple(d[1:]) for d in derived if d[0] == "errors"]
+best = {d[0]: d[1] for d in derived if d[0].startswith("best")}
+found, best_found = [], None
+for line in open(sys.argv[2], encoding="utf-8"):
+    cells = line.rstrip("\n").split(" | ")
+    hit = re.match(r"The 10 largest errors of (\S+) \u2014 set test$", cells[0])
+    if hit:
+        found.append((hit[1], *cells[1:]))
+    if cells[0] == "The best model on each test set":
+        best_found = {"best_rmse": cells[2], "best_ccc": cells[4]}
+ok = found == expected and len(found) == 30 and best_found == best
+sys.exit(0 if ok else "%r != %r, %r != %r" % (found, expected, best_found, best))
+PY
 
 # Hostile text is escaped: a model named like markup stays text.
 printf 'expr,<b>x</b>&\n1,2\n2,1\n3,4\n' >markup.csv

@@ -3,6 +3,8 @@ would take from it; prints the values of its tables for the shell tests.
 
 Usage: html_page.py check PAGE     -> nothing, or the faults found (exit 1)
        html_page.py values PAGE    -> "CAPTION | NAME = ROUNDED" per row
+       html_page.py rows PAGE      -> "CAPTION | CELL | CELL ..." per body row
+       html_page.py outline PAGE   -> per <details>: "open" or "closed", its summary
 """
 import re
 import sys
@@ -42,6 +44,11 @@ def faults(tree):
                 found += ["a figure names %r outside itself" % r for r in refs if r not in own]
         if svg.find(SVG + "title") is None or svg.find(SVG + "desc") is None:
             found.append("a figure without <title> and <desc>")
+    # Every link within the page lands on an element.
+    for element in tree.iter(HTML + "a"):
+        target = element.attrib.get("href", "")
+        if target.startswith("#") and target[1:] not in ids:
+            found.append("a link to %r, which no element has as its id" % target)
     if list(tree.iter(HTML + "script")) or list(tree.iter(SVG + "script")):
         found.append("a script")
     for element in tree.iter():
@@ -68,6 +75,19 @@ def values(tree):
                 print("%s | %s = %s" % (caption, text(cells[0]), text(cells[1])))
 
 
+def rows(tree):
+    for table in tree.iter(HTML + "table"):
+        caption = text(table.find(HTML + "caption"))
+        for body in table.iter(HTML + "tbody"):
+            for row in body.iter(HTML + "tr"):
+                print(" | ".join([caption] + [text(cell) for cell in row]))
+
+
+def outline(tree):
+    for details in tree.iter(HTML + "details"):
+        print("open" if "open" in details.attrib else "closed", text(details.find(HTML + "summary")))
+
+
 def main():
     command, path = sys.argv[1], sys.argv[2]
     try:
@@ -80,7 +100,7 @@ def main():
         for fault in found:
             print("%s: %s" % (path, fault))
         return 1 if found else 0
-    values(tree)
+    {"values": values, "rows": rows, "outline": outline}[command](tree)
     return 0
 
 

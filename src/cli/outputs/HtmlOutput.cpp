@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "BestModels.h"
 #include "FigureComposition.h"
 #include "FigureLoader.h"
+#include "LargestErrors.h"
 #include "PageIntervals.h"
 #include "StudyCells.h"
 #include "io/ReplaceFile.h"
@@ -20,6 +22,9 @@
 namespace velmora::cli {
 
 namespace {
+
+// The rows each test cell lists with its largest errors.
+constexpr std::size_t kLargestErrors = 10;
 
 std::string Counted(std::int64_t count, const char* noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
@@ -105,6 +110,7 @@ void THtmlOutput::AddRun(const TRunRecord& record) {
     cell.skipped = 0;
     if (plain->intervals) present::PlaceIntervals(cell, *plain->intervals);
     if (plain->agreement_intervals) present::PlaceAnalytic(cell, *plain->agreement_intervals, level);
+    if (data.study) cell.largest_errors = present::LargestErrors(*data.study, *plain, kLargestErrors);
     if (record.Completed()) {
       RenderInto(cell, FigureInputOf(record, request_.separator));
     } else {
@@ -127,6 +133,17 @@ void THtmlOutput::AddRun(const TRunRecord& record) {
     return;
   }
   for (const std::string& note : study.notes) section.source.notes.push_back(note);
+  section.best = present::BestModels(study);
+  // One figure of every model on every set when the study has it, else each
+  // cell's own.
+  const bool one_figure = !study.cells.empty() && !FigureGap(study).has_value();
+  if (one_figure) {
+    TFigureDrawing drawing;
+    drawing.separator = request_.separator;
+    present::TPageCell figure;
+    RenderInto(figure, ComposeStudyFigure(FigureTitle(record.file), columns, study, drawing).input);
+    if (figure.figure_svg) section.figure_svg = std::move(figure.figure_svg);
+  }
   for (std::size_t i = 0; i < study.cells.size(); ++i) {
     const TStudyCell& c = study.cells[i];
     present::TPageCell cell = present::PageCellOf(c);
@@ -136,7 +153,10 @@ void THtmlOutput::AddRun(const TRunRecord& record) {
       for (present::TPageComparison& row : present::ComparisonRows(c.compared, c.set, *c.comparison, level))
         section.comparisons.push_back(std::move(row));
     }
-    if (c.agreement.n > 0 && !c.agreement.Failure()) {
+    if (c.role != TSetRole::Training) cell.largest_errors = present::LargestErrors(columns, c, kLargestErrors);
+    if (section.figure_svg) {
+      // Drawn in the study's figure.
+    } else if (c.agreement.n > 0 && !c.agreement.Failure()) {
       // The cell's pairs drawn alone, as --figure draws a run of them.
       TFigureDrawing drawing;
       drawing.separator = request_.separator;
