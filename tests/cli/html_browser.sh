@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The validation page in a real browser: headless Chromium, started here
 # with every connection refused, renders it to a screenshot that shows its
-# tables and prints it to an A4 PDF in which pdftotext finds the values; the
+# tables and prints it to an A4 PDF in which pdftotext finds the values (the
+# closed details too), shows the trial's summary whole on its first screen; the
 # browser's log shows no request of the page and no console message (a
 # page that asks for an image shows that the log would). Skipped when
 # Chromium is absent.
@@ -64,6 +65,32 @@ for text in 0.8071 0.8881 0.7487 0.6932 0.5432 0.1667 "−0.2490" Provenance SHA
   grep -qF -- "$text" study.txt || { fail "pdf text $text"; missing=1; }
 done
 ((missing)) || ok pdf_text
+
+# The details of every cell print open: the training set's closed section
+# is on paper too.
+grep -qF "The external-validation report of pred_RF — set training" study.txt && ok pdf_details_open ||
+  fail pdf_details_open
+
+# The first screen (1400 x 900) of the trial's page shows its summary table
+# whole: a copy of the page outlines the table in magenta, and the
+# screenshot holds the outline's top and bottom edges (two long magenta
+# rows) with the table's rows between them.
+/usr/bin/python3 "$here/make_trial.py" trial.csv
+"$stats" --html trial.html --report --ci --expr pIC50 --calc pred_RF,pred_SVM,pred_GP --set Set --id ID \
+  trial.csv >/dev/null 2>&1
+sed 's|</style>|table.summary{outline:3px solid #f0f}</style>|' trial.html >trial_marked.html
+run_browser --window-size=1400,900 --screenshot="$work/trial.png" "file://$work/trial_marked.html" >/dev/null
+/usr/bin/python3 - trial.png <<'PY' && ok first_screen || fail first_screen
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1]).convert("RGB")
+width, height = image.size
+pixels = image.load()
+edges = [y for y in range(height) if sum(1 for x in range(width) if pixels[x, y] == (255, 0, 255)) > width // 2]
+# A table of six rows of two lines each is over 200 pixels high.
+ok = (width, height) == (1400, 900) and len(edges) >= 2 and edges[-1] - edges[0] > 200 and edges[-1] < height - 1
+sys.exit(0 if ok else "size %r, magenta rows %r" % ((width, height), edges[:3] + edges[-3:]))
+PY
 
 run_browser --no-pdf-header-footer --print-to-pdf="$work/four.pdf" "file://$work/four.html" >/dev/null
 pdftotext four.pdf four.txt
