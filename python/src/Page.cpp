@@ -12,6 +12,7 @@
 #include "FigureRender.h"
 #include "HtmlPage.h"
 #include "Intervals.h"
+#include "LargestErrors.h"
 #include "PageIntervals.h"
 #include "StudyCells.h"
 #include "analysis/Analysis.h"
@@ -59,6 +60,7 @@ std::string ReportFragment(const TPyStudy& held, std::size_t index, const std::s
   // A study of pairs analyses every row: its columns are the cell's pairs.
   DrawInto(cell, held.columns.expr, held.columns.models.front());
   if (study_cell.intervals) present::PlaceIntervals(cell, *study_cell.intervals);
+  if (study_cell.role != TSetRole::Training) cell.largest_errors = present::LargestErrors(held.columns, study_cell, 10);
   return present::HtmlFragment(cell, '.', NextPrefix());
 }
 

@@ -218,3 +218,23 @@ def test_notebook_example_runs(tmp_path):
                          text=True)
     assert run.returncode == 0, run.stderr
     assert "ccc" in run.stdout and (tmp_path / "parity.svg").read_bytes().startswith(b"<?xml")
+
+
+def test_html_lists_the_largest_errors():
+    # calc - expr = 1, -1, 1.5, -0.5: by size 1.5 (record 3), then 1 and -1 in the records' order, then -0.5.
+    text = velmora.report([1, 2, 3, 4], [2, 1, 4.5, 3.5])._repr_html_()
+    start = text.index("The 4 largest errors")
+    rows = parsed(text[text.rindex("<table", 0, start):text.index("</table>", start) + 8])
+    assert rows[rows.index("Row"):] == ["Row", "expr", "calc", "Residual (calc \u2212 expr)",
+                                        "3", "3", "4.5", "1.5000", "1", "1", "2", "1.0000",
+                                        "2", "2", "1", "\u22121.0000", "4", "4", "3.5", "\u22120.5000"]
+
+
+def test_html_lists_the_largest_errors():
+    # calc - expr = 1, -1, 1.5, -0.5: by size 1.5 (record 3), then 1 and -1 in the records' order, then -0.5.
+    text = velmora.report([1, 2, 3, 4], [2, 1, 4.5, 3.5])._repr_html_()
+    start = text.index("The 4 largest errors")
+    rows = parsed(text[text.rindex("<table", 0, start):text.index("</table>", start) + 8])
+    assert rows[rows.index("Row"):] == ["Row", "expr", "calc", "Residual (calc \u2212 expr)",
+                                        "3", "3", "4.5", "1.5000", "1", "1", "2", "1.0000",
+                                        "2", "2", "1", "\u22121.0000", "4", "4", "3.5", "\u22120.5000"]

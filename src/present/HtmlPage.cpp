@@ -379,15 +379,22 @@ class TPageWriter {
   // read and the residual calc − expr.
   void LargestErrorsTable(const TPageCell& cell) {
     if (cell.largest_errors.empty()) return;
-    bool ids = false;
-    for (const TPageError& e : cell.largest_errors) ids = ids || e.id.has_value();
-    out_ += "<table class=\"errors\">\n<caption>The " + std::to_string(cell.largest_errors.size()) +
-            " largest errors of " + Esc(CellName(cell)) + "</caption>\n<thead><tr><th scope=\"col\">" +
-            (ids ? "Id" : "Line") +
+    // Each row named by its id, else its line, else its place among the records.
+    bool ids = false, lines = false;
+    for (const TPageError& e : cell.largest_errors) ids = ids || e.id.has_value(), lines = lines || e.line > 0;
+    const std::size_t count = cell.largest_errors.size();
+    out_ += "<table class=\"errors\">\n<caption>The " +
+            (count == 1 ? std::string("largest error") : std::to_string(count) + " largest errors") + " of " +
+            Esc(CellName(cell)) + "</caption>\n<thead><tr><th scope=\"col\">" +
+            (ids     ? "Id"
+             : lines ? "Line"
+                     : "Row") +
             "</th><th scope=\"col\">expr</th><th scope=\"col\">calc</th><th scope=\"col\">Residual "
             "(calc \u2212 expr)</th></tr></thead>\n<tbody>\n";
     for (const TPageError& e : cell.largest_errors) {
-      const std::string where = ids ? Esc(e.id.value_or("")) : (e.line > 0 ? std::to_string(e.line) : "");
+      const std::string where = ids     ? Esc(e.id.value_or(""))
+                                : lines ? (e.line > 0 ? std::to_string(e.line) : std::string())
+                                        : std::to_string(e.row);
       out_ += "<tr><th scope=\"row\">" + where + "</th><td class=\"num mono\">" + Shortest(e.expr) +
               "</td><td class=\"num mono\">" + Shortest(e.calc) + "</td><td class=\"num\">" +
               Rounded(e.residual, page_.separator) + "</td></tr>\n";

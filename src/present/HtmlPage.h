@@ -37,8 +37,10 @@ struct TPageAnalytic {
 };
 
 // One of a cell's largest errors: the row's line (0 when it has none) and
-// id, its values and its residual calc − expr.
+// id, its values and its residual calc − expr; `row` counts the records
+// from 1.
 struct TPageError {
+  std::int64_t row = 0;
   std::int64_t line = 0;
   std::optional<std::string> id;
   double expr = 0, calc = 0, residual = 0;

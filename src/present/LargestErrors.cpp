@@ -15,6 +15,7 @@ std::vector<TPageError> LargestErrors(const TStudyColumns& columns, const TStudy
     const auto row = static_cast<std::size_t>(at);
     if (row >= columns.expr.size() || row >= calc.size()) continue;
     TPageError error;
+    error.row = at + 1;
     error.expr = columns.expr[row];
     error.calc = calc[row];
     error.residual = error.calc - error.expr;  // one rounding of the exact difference

@@ -20,6 +20,12 @@ sys.path.insert(0, here)
 from derive_expected import number_text  # noqa: E402
 
 
+def shortest(x):
+    """The shortest text that reads back to the double, as the page writes it (7 for 7.0)."""
+    text = repr(x)
+    return text[:-2] if text.endswith(".0") else text
+
+
 def ccc(pairs):
     x = [a for a, _ in pairs]
     y = [b for _, b in pairs]
@@ -41,7 +47,7 @@ def main():
         order = sorted(range(len(listed)), key=lambda i: (-abs(exact[i][1] - exact[i][0]), i))
         for i in order[:10]:
             residual = number_text(F(float(exact[i][1] - exact[i][0])))[0].replace("-", "\u2212")
-            print("errors", model, listed[i][0], float(listed[i][1]), float(listed[i][2]), residual)
+            print("errors", model, listed[i][0], shortest(float(listed[i][1])), shortest(float(listed[i][2])), residual)
         mse[model] = sum((c - e) ** 2 for e, c in exact) / len(exact)
         agreement[model] = ccc(exact)
     print("best_rmse", min(mse, key=mse.get))
