@@ -32,7 +32,7 @@ abbr[title]{text-decoration:underline dotted}
 .pass{color:#0b6b1f}.fail{color:#a11212}.undecided{color:#555}
 .verdict{font-weight:bold;white-space:nowrap}
 figure{margin:1em 0;break-inside:avoid;page-break-inside:avoid}
-figure svg{display:block;width:100%;max-width:480px;height:auto}
+figure svg{display:block;width:100%;max-width:480px;height:auto}figure.study svg{max-width:none}
 figcaption{font-size:.9em;color:#333}
 .problem{border-left:4px solid #a11212;padding-left:.6em}
 table.summary .ci{display:block;font-size:.8em;color:#444;white-space:nowrap}table.summary td:last-child{white-space:nowrap}
@@ -42,7 +42,7 @@ dt{font-weight:bold;margin-top:.5em}dd{margin-left:1.5em}
 @page{size:A4;margin:15mm}
 @media print{body{max-width:none;margin:0;font-size:10pt}h2{break-after:avoid}
 figure svg{max-width:120mm;max-height:120mm}a{color:inherit;text-decoration:none}
-details::details-content{content-visibility:visible;display:block}table.summary{font-size:9pt}}
+figure.study svg{max-width:100%;max-height:250mm}details::details-content{content-visibility:visible;display:block}table.summary{font-size:9pt}}
 )";
 
 // The same rules for a fragment placed in another page (a notebook's cell):
@@ -567,7 +567,7 @@ class TPageWriter {
     if (input.figure_svg) {
       const std::string prefix = "fig" + std::to_string(++figures_);
       const std::string name = input.source.name;
-      out_ += "<figure>\n" +
+      out_ += "<figure class=\"study\">\n" +
               InlineSvg(*input.figure_svg, prefix, "Parity plots of " + name,
                         "Calculated against experimental values of each model, a panel per model and a colour per "
                         "set, with the identity line and the least-squares line.") +

@@ -132,10 +132,10 @@ echo "the trial's page: $size bytes"
 /usr/bin/python3 - trial.html <<'PY' && ok trial_order || fail trial_order
 import sys
 page = open(sys.argv[1], encoding="utf-8").read()
-marks = ['<section id="summary">', '<h3>The models compared</h3>', '<details class="cell"', "<figure>",
+marks = ['<section id="summary">', '<h3>The models compared</h3>', '<details class="cell"', "<figure",
          '<section id="definitions">', '<section id="references">', '<section id="provenance">']
 at = [page.find(mark) for mark in marks]
-sys.exit(0 if -1 not in at and at == sorted(at) and page.count("<figure>") == 1 else "%r" % list(zip(marks, at)))
+sys.exit(0 if -1 not in at and at == sorted(at) and page.count("<figure") == 1 else "%r" % list(zip(marks, at)))
 PY
 page outline trial.html >outline.txt
 printf '%s pred_%s — set %s\n' closed RF training open RF test closed SVM training open SVM test closed GP training \
