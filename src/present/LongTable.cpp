@@ -1,5 +1,6 @@
 #include "LongTable.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -11,113 +12,119 @@ namespace velmora::present {
 
 namespace {
 
-const char* Verdict(const std::optional<bool>& met) {
-  if (!met) return "n/a";
-  return *met ? "pass" : "fail";
-}
-
-TLongValue Number(const std::optional<double>& value) {
-  if (!value) return std::monostate{};
-  return *value;
-}
-
 // The rows of one cell, each value's bootstrap bounds found by its name.
 class TCellRows {
  public:
   explicit TCellRows(const TStudyCell& cell) : cell_(cell) {}
 
-  void Bounded(std::string name, TLongValue value, const std::optional<TBounds>& bounds) {
-    TLongRow row{std::move(name), std::move(value), std::nullopt, std::nullopt};
+  void Bounded(std::string name, const std::optional<double>& value, const std::optional<TBounds>& bounds) {
+    TLongRow& row = Add(std::move(name), value);
+    row.bounded = cell_.agreement_intervals.has_value();
     if (bounds) row.lower = bounds->lower, row.upper = bounds->upper;
-    rows_.push_back(std::move(row));
   }
-  void Row(std::string name, TLongValue value) {
-    std::optional<TBounds> bounds = BootstrapBounds(name);
-    Bounded(std::move(name), std::move(value), bounds);
+  // A value under `name`, with the bootstrap's bounds of the value it
+  // resamples as `resampled` (by default its name).
+  void Number(std::string name, const std::optional<double>& value, std::string_view resampled = {}) {
+    const TValueInterval* interval = Resampled(resampled.empty() ? std::string_view(name) : resampled);
+    TLongRow& row = Add(std::move(name), value);
+    row.bounded = interval != nullptr;
+    if (interval && interval->bounds) row.lower = interval->bounds->lower, row.upper = interval->bounds->upper;
+  }
+  void Word(std::string name, std::optional<std::string> text) {
+    Add(std::move(name), std::nullopt).text = text.value_or("");
+  }
+  void Verdict(std::string name, const std::optional<bool>& met) {
+    TLongRow& row = Add(std::move(name), met ? std::optional<double>(*met ? 1 : 0) : std::nullopt);
+    row.text = !met ? "n/a" : *met ? "pass" : "fail";
   }
   std::vector<TLongRow> Take() { return std::move(rows_); }
 
  private:
-  std::optional<TBounds> BootstrapBounds(std::string_view name) const {
-    if (!cell_.intervals) return std::nullopt;
+  TLongRow& Add(std::string name, const std::optional<double>& value) {
+    TLongRow row;
+    row.model = cell_.model;
+    row.set = cell_.set;
+    row.value_name = std::move(name);
+    row.value = value;
+    rows_.push_back(std::move(row));
+    return rows_.back();
+  }
+  const TValueInterval* Resampled(std::string_view name) const {
+    if (!cell_.intervals) return nullptr;
     for (const TValueInterval& v : cell_.intervals->values) {
-      if (v.name == name) return v.bounds;
+      if (v.name == name) return &v;
     }
-    return std::nullopt;
+    return nullptr;
   }
 
   const TStudyCell& cell_;
   std::vector<TLongRow> rows_;
 };
 
+std::optional<double> Count(std::int64_t count) { return static_cast<double>(count); }
+
+// The window's values; without a report its rm2 values too, under the
+// report's names (with a report, the report's rows give them).
 void AgreementRows(TCellRows& rows, const TStudyCell& cell) {
   const TExactValues& v = cell.agreement.exact;
-  rows.Row("n", std::int64_t{cell.agreement.n});
-  rows.Row("r", Number(v.r));
-  rows.Row("r2", Number(v.r2));
-  rows.Row("ccc", Number(v.ccc));
-  rows.Row("iic", Number(v.iic));
-  rows.Row("rm2", Number(v.rm2));
-  rows.Row("rm2_expr_on_calc", Number(v.rm2_expr_on_calc));
-  rows.Row("rm2_calc_on_expr", Number(v.rm2_calc_on_expr));
-  rows.Row("delta_rm2", Number(v.delta_rm2));
+  rows.Number("n", Count(cell.agreement.n));
+  rows.Number("r", v.r);
+  rows.Number("r2", v.r2);
+  rows.Number("ccc", v.ccc);
+  rows.Number("iic", v.iic);
+  if (cell.report) return;
+  rows.Number("rm2_average", v.rm2, "rm2");
+  rows.Number("rm2_expr_on_calc", v.rm2_expr_on_calc);
+  rows.Number("rm2_calc_on_expr", v.rm2_calc_on_expr);
+  rows.Number("rm2_delta", v.delta_rm2, "delta_rm2");
 }
 
 void AnalyticRows(TCellRows& rows, const TExactValues& v, const TAgreementIntervals& a) {
-  rows.Bounded("r_fisher", Number(v.r), a.r_fisher);
-  rows.Bounded("r2_fisher", Number(v.r2), a.r2_fisher);
-  rows.Bounded("ccc_lin", Number(v.ccc), a.ccc_lin);
-  rows.Bounded("bias", Number(a.bias), a.bias_ci);
-  rows.Row("sd", Number(a.sd));
-  rows.Bounded("loa_lower", Number(a.loa ? std::optional<double>(a.loa->lower) : std::nullopt), a.loa_lower_ci);
-  rows.Bounded("loa_upper", Number(a.loa ? std::optional<double>(a.loa->upper) : std::nullopt), a.loa_upper_ci);
-  rows.Row("c_b", Number(a.c_b));
-  rows.Row("location_shift", Number(a.location_shift));
-  rows.Row("scale_shift", Number(a.scale_shift));
-}
-
-TLongValue EntryValue(const TReportEntry& entry) {
-  if (const auto* count = std::get_if<std::int64_t>(&entry.value)) return *count;
-  if (const auto* number = std::get_if<double>(&entry.value)) return *number;
-  if (const auto* word = std::get_if<const char*>(&entry.value)) return std::string(*word);
-  return std::monostate{};
+  rows.Bounded("r_fisher", v.r, a.r_fisher);
+  rows.Bounded("r2_fisher", v.r2, a.r2_fisher);
+  rows.Bounded("ccc_lin", v.ccc, a.ccc_lin);
+  rows.Bounded("bias", a.bias, a.bias_ci);
+  rows.Number("sd", a.sd);
+  rows.Bounded("loa_lower", a.loa ? std::optional<double>(a.loa->lower) : std::nullopt, a.loa_lower_ci);
+  rows.Bounded("loa_upper", a.loa ? std::optional<double>(a.loa->upper) : std::nullopt, a.loa_upper_ci);
+  rows.Number("c_b", a.c_b);
+  rows.Number("location_shift", a.location_shift);
+  rows.Number("scale_shift", a.scale_shift);
 }
 
 void PlaceRows(TCellRows& rows, const TStudyCell& cell, TPlaceRows places) {
   if (places.line || cell.max_error_line) {
-    rows.Row("max_abs_error_line",
-             cell.max_error_line ? TLongValue(std::int64_t{*cell.max_error_line}) : TLongValue(std::monostate{}));
+    rows.Number("max_abs_error_line", cell.max_error_line ? Count(*cell.max_error_line) : std::nullopt);
   }
-  if (places.id || cell.max_error_id) {
-    rows.Row("max_abs_error_id", cell.max_error_id ? TLongValue(*cell.max_error_id) : TLongValue(std::monostate{}));
-  }
+  if (places.id || cell.max_error_id) rows.Word("max_abs_error_id", cell.max_error_id);
 }
 
 void ReportRows(TCellRows& rows, const TStudyCell& cell, TPlaceRows places) {
   const std::vector<TReportEntry> entries = ReportEntries(*cell.report);
   for (std::size_t e = 1; e < entries.size(); ++e) {  // n is above
-    const std::string_view name = entries[e].name;
+    const std::string name = entries[e].name;
     // r2 and ccc are above, the same exact values.
     if (name == "r2" || name == "ccc") continue;
-    rows.Row(std::string(name), EntryValue(entries[e]));
+    const auto& value = entries[e].value;
+    if (const auto* count = std::get_if<std::int64_t>(&value)) {
+      rows.Number(name, Count(*count));
+    } else if (const auto* number = std::get_if<double>(&value)) {
+      rows.Number(name, *number);
+    } else if (const auto* word = std::get_if<const char*>(&value)) {
+      rows.Word(name, std::string(*word));
+    } else if (name == "mae_judgement") {
+      rows.Word(name, std::nullopt);
+    } else {
+      rows.Number(name, std::nullopt);
+    }
     if (name == "max_abs_error_row") PlaceRows(rows, cell, places);
   }
   const TCriteria& c = cell.report->criteria;
-  rows.Row("criterion_golbraikh_tropsha", std::string(Verdict(c.golbraikh_tropsha)));
-  rows.Row("criterion_r0_2_difference", std::string(Verdict(c.r0_2_difference)));
-  rows.Row("criterion_rm2", std::string(Verdict(c.rm2)));
-  rows.Row("criterion_ccc", std::string(Verdict(c.ccc)));
-  rows.Row("criterion_q2", std::string(Verdict(c.q2)));
-}
-
-std::string Field(const std::string& text, char delimiter) {
-  if (text.find_first_of(std::string{delimiter, '"', '\n', '\r'}) == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
+  rows.Verdict("criterion_golbraikh_tropsha", c.golbraikh_tropsha);
+  rows.Verdict("criterion_r0_2_difference", c.r0_2_difference);
+  rows.Verdict("criterion_rm2", c.rm2);
+  rows.Verdict("criterion_ccc", c.ccc);
+  rows.Verdict("criterion_q2", c.q2);
 }
 
 // The shortest text that reads back to the double (no stored value is
@@ -129,47 +136,99 @@ std::string Shortest(double value) {
   return std::string(buffer.data(), result.ptr);
 }
 
-std::string ValueText(const TLongValue& value) {
-  if (const auto* count = std::get_if<std::int64_t>(&value)) return std::to_string(*count);
-  if (const auto* number = std::get_if<double>(&value)) return Shortest(*number);
-  if (const auto* word = std::get_if<std::string>(&value)) return AsUtf8(*word);
-  return "";
-}
-
-std::string BoundText(const std::optional<double>& bound) { return bound ? Shortest(*bound) : ""; }
-
 }  // namespace
 
-std::vector<TLongRow> LongRows(const TStudyCell& cell, TPlaceRows places) {
+std::vector<TLongRow> CellLongRows(const TStudyCell& cell, TPlaceRows places) {
   TCellRows rows(cell);
   AgreementRows(rows, cell);
   if (cell.agreement_intervals) AnalyticRows(rows, cell.agreement.exact, *cell.agreement_intervals);
   if (!cell.report) return rows.Take();
   ReportRows(rows, cell, places);
   if (cell.intervals) {
-    for (const TCriterionShare& share : cell.intervals->holds) rows.Row("holds_" + share.name, Number(share.share));
+    for (const TCriterionShare& share : cell.intervals->holds) rows.Number("holds_" + share.name, share.share);
   }
   return rows.Take();
 }
 
+std::vector<TLongRow> ComparisonLongRows(const TStudyCell& cell) {
+  std::vector<TLongRow> rows;
+  if (!cell.comparison || cell.compared.empty()) return rows;
+  const std::string& reference = cell.compared.front();
+  const auto add = [&](const std::string& model, std::string name, const std::optional<double>& value) -> TLongRow& {
+    TLongRow row;
+    row.model = model;
+    row.set = cell.set;
+    row.value_name = std::move(name);
+    row.value = value;
+    row.reference = reference;
+    rows.push_back(std::move(row));
+    return rows.back();
+  };
+  const std::vector<TModelComparison>& models = cell.comparison->models;
+  for (std::size_t m = 0; m < cell.compared.size(); ++m) {
+    const std::string& model = cell.compared[m];
+    add(model, "comparison_rows", Count(cell.compared_rows));
+    add(model, "comparison_left_out", Count(cell.comparison_left_out));
+    if (m >= models.size()) continue;
+    add(model, "best_share_rmse", models[m].best_rmse);
+    add(model, "best_share_ccc", models[m].best_ccc);
+    const std::vector<TValueDifference>& differences = models[m].differences;
+    const bool with_report = std::any_of(differences.begin(), differences.end(),
+                                         [](const TValueDifference& d) { return d.name == "rm2_average"; });
+    for (const TValueDifference& d : differences) {
+      // The window's rm2 is the report's rm2_average: once, by that name.
+      if (d.name == "rm2" && with_report) continue;
+      const std::string name = d.name == "rm2" ? "rm2_average" : d.name;
+      TLongRow& row = add(model, name + "_minus_reference", d.difference);
+      row.bounded = true;
+      if (d.bounds) row.lower = d.bounds->lower, row.upper = d.bounds->upper;
+      add(model, "better_share_" + name, d.better);
+    }
+  }
+  return rows;
+}
+
+std::vector<TLongRow> LongRows(const TStudy& study, TPlaceRows places) {
+  std::vector<TLongRow> rows;
+  for (const TStudyCell& cell : study.cells) {
+    for (TLongRow& row : CellLongRows(cell, places)) rows.push_back(std::move(row));
+  }
+  for (const TStudyCell& cell : study.cells) {
+    for (TLongRow& row : ComparisonLongRows(cell)) rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 std::string LongTableHeader(char delimiter) {
   std::string text;
-  for (const char* name : {"file", "model", "set", "value_name", "value", "lower", "upper"}) {
+  for (const char* name : {"file", "model", "set", "value_name", "value", "lower", "upper", "text", "reference"}) {
     if (!text.empty()) text += delimiter;
     text += name;
   }
   return text + "\n";
 }
 
+std::string NumberField(const std::optional<double>& value) { return value ? Shortest(*value) : ""; }
+
+std::string TextField(const std::string& text, char delimiter) {
+  const std::string utf8 = AsUtf8(text);
+  if (utf8.find_first_of(std::string{delimiter, '"', '\n', '\r'}) == std::string::npos) return utf8;
+  std::string quoted = "\"";
+  for (const char c : utf8) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
 std::string LongTableText(const std::string& file, const TStudy& study, char delimiter) {
   std::string text;
-  for (const TStudyCell& cell : study.cells) {
-    const std::string prefix = Field(AsUtf8(file), delimiter) + delimiter + Field(AsUtf8(cell.model), delimiter) +
-                               delimiter + Field(AsUtf8(cell.set.value_or("")), delimiter) + delimiter;
-    for (const TLongRow& row : LongRows(cell, TPlaceRows{})) {
-      text += prefix + row.value_name + delimiter + Field(ValueText(row.value), delimiter) + delimiter +
-              BoundText(row.lower) + delimiter + BoundText(row.upper) + "\n";
-    }
+  const std::string file_field = TextField(file, delimiter) + delimiter;
+  for (const TLongRow& row : LongRows(study, TPlaceRows{})) {
+    text += file_field + TextField(row.model, delimiter) + delimiter + TextField(row.set.value_or(""), delimiter) +
+            delimiter + row.value_name + delimiter + NumberField(row.value) + delimiter + NumberField(row.lower) +
+            delimiter + NumberField(row.upper) + delimiter + TextField(row.text, delimiter) + delimiter +
+            TextField(row.reference, delimiter) + "\n";
   }
   return text;
 }

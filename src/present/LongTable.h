@@ -1,24 +1,30 @@
 #pragma once
-// The long table of a study: one row per model, set and value, as the
-// companion's --table writes it and Python's to_frame() shows it.
+// The long table of a study: one row per model, set and value, with the
+// comparison of models, as the companion's --table writes it and Python's
+// to_frame() shows it.
 
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "study/Study.h"
 
 namespace velmora::present {
 
-// A value of the long table: none (undefined), a count, a number or a word.
-using TLongValue = std::variant<std::monostate, std::int64_t, double, std::string>;
-
+// One value of the long table. `value` holds every number (counts, a
+// criterion's verdict as 1 or 0, shares); `text` the words (pass, fail or
+// n/a for a criterion, the MAE judgement, the largest error's id). Rows of
+// the comparison of models name the model they are compared with in
+// `reference`. Each (model, set, value_name, reference) comes once.
 struct TLongRow {
-  std::string value_name;  // a name of the catalogue (criterion_NAME, holds_NAME for criteria)
-  TLongValue value;
+  std::string model;
+  std::optional<std::string> set;  // none without a set column
+  std::string value_name;          // a long name of the catalogue (catalogue::CoversLongName)
+  std::optional<double> value;
   std::optional<double> lower, upper;  // the interval's bounds, where there is one
+  std::string text;
+  std::string reference;
+  bool bounded = false;  // a value that has an interval with intervals (its bounds may be undefined)
 };
 
 // Which rows after max_abs_error_row place the largest error: its line's and
@@ -29,21 +35,37 @@ struct TPlaceRows {
   bool id = false;
 };
 
-// The rows of one cell: n, the exact statistics (with the JSON's names),
-// with intervals the analytic ones, with a report every other report value
-// and each criterion as criterion_NAME (pass, fail or n/a) and, with
+// The rows of one cell: n, r, r2, ccc, iic and, without a report, the
+// window's rm2 values under the report's names (rm2_average, rm2_delta, ...);
+// with intervals the analytic ones and the agreement values; with a report
+// every other report value, each criterion as criterion_NAME and, with
 // intervals, the share of resamples in which each holds (holds_NAME). The
 // bounds are the bootstrap's for a value it resamples, else the analytic
 // interval's.
-std::vector<TLongRow> LongRows(const TStudyCell& cell, TPlaceRows places);
+std::vector<TLongRow> CellLongRows(const TStudyCell& cell, TPlaceRows places);
 
-// The header row: file,model,set,value_name,value,lower,upper (with the
-// delimiter), and its line end.
+// The rows of each set's comparison of models: per model best_share_rmse and
+// best_share_ccc, comparison_rows and comparison_left_out, and for each model
+// after the first NAME_minus_reference (the difference with its interval) and
+// better_share_NAME; the first model in `reference`.
+std::vector<TLongRow> ComparisonLongRows(const TStudyCell& cell);
+
+// Every cell's rows, then each set's comparison rows.
+std::vector<TLongRow> LongRows(const TStudy& study, TPlaceRows places);
+
+// The header row: file,model,set,value_name,value,lower,upper,text,reference
+// (with the delimiter), and its line end.
 std::string LongTableHeader(char delimiter);
 
-// Every cell's rows as text: numbers in their shortest text that reads back
-// to the same double, with a full stop; an undefined value empty. Fields
-// holding the delimiter, a quote or a line end are quoted, quotes doubled.
+// The text of one number field: the shortest text that reads back to the
+// same double, with a full stop; empty for none.
+std::string NumberField(const std::optional<double>& value);
+
+// A field as written: quoted when it holds the delimiter, a quote or a line
+// end, quotes doubled; made valid UTF-8.
+std::string TextField(const std::string& text, char delimiter);
+
+// The rows of one file's study as text, one line each.
 std::string LongTableText(const std::string& file, const TStudy& study, char delimiter);
 
 }  // namespace velmora::present

@@ -438,6 +438,19 @@ constexpr TValue kValues[] = {
      .direction = None,
      .range = kWord,
      .references = kNone},
+    // The comparison of models in the long table.
+    {.name = "comparison_rows",
+     .formula = "the rows on which the models are compared: those with expr and every compared model\u2019s value",
+     .help = "the rows with expr and every compared model's value",
+     .direction = None,
+     .range = kCount,
+     .references = kNone},
+    {.name = "comparison_left_out",
+     .formula = "the set\u2019s rows left out of the comparison for a missing value",
+     .help = "the set's rows left out of the comparison for a missing value",
+     .direction = None,
+     .range = kCount,
+     .references = kNone},
 };
 
 constexpr TCriterion kCriteria[] = {
@@ -509,6 +522,12 @@ bool CoversLongName(std::string_view name) {
   for (const std::string_view prefix : {std::string_view("criterion_"), std::string_view("holds_")}) {
     if (name.starts_with(prefix)) return CriterionNamed(name.substr(prefix.size())) != nullptr;
   }
+  // The comparison of models: a value's difference from the reference model,
+  // the share of resamples in which a model is better on it, or best.
+  constexpr std::string_view kMinus = "_minus_reference";
+  if (name.ends_with(kMinus)) return ValueNamed(name.substr(0, name.size() - kMinus.size())) != nullptr;
+  if (name.starts_with("better_share_")) return ValueNamed(name.substr(13)) != nullptr;
+  if (name == "best_share_rmse" || name == "best_share_ccc") return true;
   return ValueNamed(name) != nullptr;
 }
 

@@ -67,8 +67,9 @@ const TCriterion* CriterionNamed(std::string_view name);
 const TReference* ReferenceNamed(std::string_view key);
 
 // Whether a long table's value name has its entry: a value's name,
-// criterion_NAME (a criterion's verdict) or holds_NAME (its share of the
-// resamples).
+// criterion_NAME (a criterion's verdict), holds_NAME (its share of the
+// resamples), or a comparison's NAME_minus_reference, better_share_NAME,
+// best_share_rmse and best_share_ccc.
 bool CoversLongName(std::string_view name);
 
 }  // namespace velmora::catalogue
