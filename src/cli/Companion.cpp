@@ -11,7 +11,6 @@
 #include "StudyRun.h"
 #include "TerminalText.h"
 #include "input/ReadInput.h"
-#include "io/ReplaceFile.h"
 #include "numeric/Failure.h"
 #include "outputs/FigureOutput.h"
 #include "outputs/HtmlOutput.h"
@@ -97,18 +96,6 @@ void NoteNumbersAsText(const std::string& file, const TInputData& input, TDiagno
                              (input.numbers_as_text == 1 ? "a number" : "numbers"));
 }
 
-// The long table of every file: on standard output for "-" (the texts
-// were not written), else into its file.
-void WriteTable(const TStudyOptions& study, const std::string& rows, std::FILE* out, TDiagnostics& diagnostics) {
-  const std::string table = TidyHeader(study.TableDelimiter()) + rows;
-  if (study.TableToStandardOutput()) {
-    std::fwrite(table.data(), 1, table.size(), out);
-    std::fflush(out);
-  } else if (const int error = ReplaceFile(*study.table_file, table); error != 0) {
-    diagnostics.Fail(*study.table_file, SystemErrorText(error));
-  }
-}
-
 }  // namespace
 
 int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
@@ -142,7 +129,7 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
   }
   const TStudyRequest study_request =
       StudyRequestOf(request, training ? std::optional<std::span<const double>>(*training) : std::nullopt);
-  std::string tidy;  // the long-form rows of every file
+  TTables tables;  // the long and wide rows of every file
   for (std::size_t i = 0; i < request.files.size(); ++i) {
     const std::string& file = request.files[i];
     PrintHeader(request, i, out);
@@ -154,7 +141,7 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     const TStudy* shown = without_report ? &*without_report : record.study ? &*record.study : nullptr;
     if (record.IsStudyTable()) {
       if (shown) {
-        WriteStudy(record, *shown, request, out, diagnostics, tidy);
+        WriteStudy(record, *shown, request, out, diagnostics, tables);
       } else {
         diagnostics.Fail(file, record.problem.value_or(""));
       }
@@ -193,9 +180,9 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     std::fflush(out);
     WriteFiles(record, request, diagnostics);
     if (page) page->AddRun(record);
-    if (request.study.table_file && cell) tidy += TidyRows(file, *shown, request.study.TableDelimiter());
+    if (cell) AddTables(file, *shown, request.study, tables);
   }
-  if (request.study.table_file) WriteTable(request.study, tidy, out, diagnostics);
+  WriteTables(request.study, tables, out, diagnostics);
   if (page) page->Write(diagnostics);
   return diagnostics.ExitStatus();
 }

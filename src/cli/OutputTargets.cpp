@@ -84,18 +84,26 @@ std::vector<TOutputTarget> OutputTargetsOf(const TRunRequest& request) {
   add("--figure", outputs.figure_file);
   add("--html", outputs.html_file);
   add("--table", request.study.table_file);
+  add("--table-wide", request.study.wide_file);
   return targets;
 }
 
 std::optional<std::string> StandardOutputClash(const TRunRequest& request) {
-  // Standard output holds the texts, the JSON lines or the long table.
-  if (request.outputs.json && request.study.TableToStandardOutput()) {
+  // Standard output holds the texts, the JSON lines or one of the tables.
+  const TStudyOptions& study = request.study;
+  const bool table = study.table_file == kStandardStream, wide = study.wide_file == kStandardStream;
+  if (request.outputs.json && table) {
     return "--json and --table - both write standard output; at most one output may be -";
   }
+  if (request.outputs.json && wide) {
+    return "--json and --table-wide - both write standard output; at most one output may be -";
+  }
+  if (table && wide) return "--table - and --table-wide - both write standard output; at most one output may be -";
   // The other outputs are files: "-" would make one named "-".
   for (const TOutputTarget& target : OutputTargetsOf(request)) {
-    if (target.file == kStandardStream && target.option != "--table") {
-      return target.option + " - : only --table writes standard output as -; name a file (or /dev/stdout)";
+    if (target.file == kStandardStream && target.option != "--table" && target.option != "--table-wide") {
+      return target.option +
+             " - : only --table and --table-wide write standard output as -; name a file (or /dev/stdout)";
     }
   }
   return std::nullopt;

@@ -108,8 +108,8 @@ TRunRecord RunInput(const std::string& file, const TRunRequest& request, const T
   // Only the JSON line, the tables, the page and the figure's legend show
   // the exact values of the statistics; a study table's text shows them too.
   TStudyRequest run = study_request;
-  const bool exact =
-      request.outputs.json || request.study.table_file || html || request.outputs.figure_file || record.IsStudyTable();
+  const bool exact = request.outputs.json || request.study.table_file || request.study.wide_file || html ||
+                     request.outputs.figure_file || record.IsStudyTable();
   run.numbers = exact ? TNumbers::WindowAndExact : TNumbers::Window;
   try {
     record.study = RunStudy(*data.study, run);

@@ -18,10 +18,17 @@ bool TStudyOptions::Asked() const {
   return calc.size() == 1 && calc.front().find_first_of(",*?[") != std::string::npos;
 }
 
-char TStudyOptions::TableDelimiter() const {
-  if (table_delimiter) return *table_delimiter;
-  return table_file && EndsWithIgnoringCase(*table_file, ".tsv") ? '\t' : ',';
+namespace {
+
+char DelimiterOf(const std::optional<std::string>& file, const std::optional<char>& format) {
+  if (format) return *format;
+  return file && EndsWithIgnoringCase(*file, ".tsv") ? '\t' : ',';
 }
+
+}  // namespace
+
+char TStudyOptions::TableDelimiter() const { return DelimiterOf(table_file, table_delimiter); }
+char TStudyOptions::WideDelimiter() const { return DelimiterOf(wide_file, table_delimiter); }
 
 TBootstrapOptions TIntervalRequest::Options(bool report) const {
   TBootstrapOptions options;

@@ -44,12 +44,14 @@ struct TStudyOptions {
   std::optional<std::vector<std::string>> train_labels, test_labels;
   std::optional<std::string> table_file;  // --table FILE (.csv or .tsv, or "-": standard output)
   std::optional<char> table_delimiter;    // --table-format csv or tsv: ',' or '\t'
+  std::optional<std::string> wide_file;   // --table-wide FILE (.csv or .tsv, or "-": standard output)
 
-  // Whether --table writes standard output in place of the texts.
-  bool TableToStandardOutput() const { return table_file == kStandardStream; }
-  // The delimiter of the --table output: --table-format's, else a tab for a
-  // name ending in .tsv and a comma for any other.
+  // Whether --table or --table-wide writes standard output in place of the texts.
+  bool TableToStandardOutput() const { return table_file == kStandardStream || wide_file == kStandardStream; }
+  // The delimiter of the --table (--table-wide) output: --table-format's,
+  // else a tab for a name ending in .tsv and a comma for any other.
   char TableDelimiter() const;
+  char WideDelimiter() const;
 
   // Whether a table is read as a study: a set column, more than one --calc,
   // or a --calc value that may be a list or a pattern.

@@ -63,7 +63,7 @@ TRunValues CellValues(const TRunRecord& record, const TStudyCell& cell, const st
 }  // namespace
 
 void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest& request, std::FILE* out,
-                TDiagnostics& diagnostics, std::string& tidy) {
+                TDiagnostics& diagnostics, TTables& tables) {
   if (study.problem) {
     diagnostics.Fail(record.file, ErrorBoxText(*study.problem));
     return;
@@ -146,7 +146,7 @@ void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest
   if (request.outputs.figure_file && completed && !gap) {
     SaveStudyFigure(record, *record.study, request, diagnostics);
   }
-  if (request.study.table_file) tidy += TidyRows(record.file, study, request.study.TableDelimiter());
+  AddTables(record.file, study, request.study, tables);
 }
 
 }  // namespace velmora::cli

@@ -9,14 +9,14 @@
 #include "Diagnostics.h"
 #include "RunRecord.h"
 #include "RunRequest.h"
+#include "outputs/TidyTable.h"
 #include "study/Study.h"
 
 namespace velmora::cli {
 
 // The outputs of `record`'s study table: `study` is its study as the call
-// shows it; its long-form rows are appended to `tidy` when the request asks
-// for them.
+// shows it; its rows are added to `tables` when the request asks for them.
 void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest& request, std::FILE* out,
-                TDiagnostics& diagnostics, std::string& tidy);
+                TDiagnostics& diagnostics, TTables& tables);
 
 }  // namespace velmora::cli

@@ -48,11 +48,23 @@ report one_model
 # The long form: a row per value, TSV by the extension.
 "$stats" --expr pIC50 --calc 'pred_*' --set Set --report --table long.tsv study.csv >/dev/null 2>&1
 head -1 long.tsv >actual.txt
-printf 'file\tmodel\tset\tvalue_name\tvalue\tlower\tupper\n' >expected.txt
+printf 'file\tmodel\tset\tvalue_name\tvalue\tlower\tupper\ttext\treference\n' >expected.txt
 report tidy_header
 grep -P '^study.csv\tpred_SVM\tvalidation\t(n|ccc|criterion_ccc)\t' long.tsv >actual.txt
-printf 'study.csv\tpred_SVM\tvalidation\tn\t2\t\t\nstudy.csv\tpred_SVM\tvalidation\tccc\t0.5432098765432104\t\t\nstudy.csv\tpred_SVM\tvalidation\tcriterion_ccc\tfail\t\t\n' >expected.txt
+printf 'study.csv\tpred_SVM\tvalidation\tn\t2\t\t\t\t\nstudy.csv\tpred_SVM\tvalidation\tccc\t0.5432098765432104\t\t\t\t\nstudy.csv\tpred_SVM\tvalidation\tcriterion_ccc\t0\t\t\tfail\t\n' >expected.txt
 report tidy_rows
+
+# The wide form on standard output: a row per model and set, the window's
+# values as derive_study.py gives them (rm2 and delta_rm2 by the report's
+# names), CSV without --table-format.
+"$stats" --expr pIC50 --calc 'pred_*' --set Set --table-wide - study.csv 2>/dev/null | python3 -c '
+import csv, sys
+for row in csv.DictReader(sys.stdin):
+    names = ("n", "r", "r2", "ccc", "iic", "rm2_average", "rm2_delta")
+    print(row["model"], row["set"], row["n"], *(repr(float(row[name])) for name in names[1:]))
+' >actual.txt
+python3 "$here/derive_study.py" --json >expected.txt
+report wide_rows
 
 # Where each cell's largest error lies, by hand: pred_RF's training rows
 # C1, C2, C4, C9 miss by 0.2, 0.2, 0.3, 0.4, so C9 (its 4th pair, line 10);

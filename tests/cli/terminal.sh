@@ -88,11 +88,18 @@ same_table "table - with intervals" o.csv --ci --resamples 200 --report t.csv
 "$stats" --table o.tsv t.csv >/dev/null 2>&1
 "$stats" --table - --table-format tsv t.csv >actual.txt 2>err.txt
 cmp -s o.tsv actual.txt && [[ ! -s err.txt ]] && ok "table - as TSV" || fail "table - as TSV: $(head -3 actual.txt)"
-grep -q $'^file\tmodel\tset\tvalue_name\tvalue\tlower\tupper$' o.tsv && ok "the TSV is one" || fail "TSV: $(head -1 o.tsv)"
+grep -q $'^file\tmodel\tset\tvalue_name\tvalue\tlower\tupper\ttext\treference$' o.tsv && ok "the TSV is one" || fail "TSV: $(head -1 o.tsv)"
 "$stats" --table results.txt --table-format tsv t.csv >/dev/null 2>&1
 cmp -s o.tsv results.txt && ok "a name without extension takes --table-format" || fail "results.txt"
 "$stats" --table results.CSV --table-format csv t.csv >/dev/null 2>&1
 cmp -s o.csv results.CSV && ok "the format may repeat the extension" || fail "results.CSV"
+# The wide form takes the same rules: its own extension, else --table-format.
+"$stats" --table - --table-wide w.tsv t.csv >o2.csv 2>/dev/null
+"$stats" --table-wide - --table-format tsv t.csv >actual.txt 2>err.txt
+cmp -s w.tsv actual.txt && cmp -s o.csv o2.csv && [[ ! -s err.txt ]] && ok "table-wide - as TSV" ||
+  fail "table-wide - as TSV: $(head -3 actual.txt)"
+grep -q $'^file\tmodel\tset\treference\tn\tr\t' w.tsv && [[ $(wc -l <w.tsv) -eq 2 ]] && ok "the wide TSV is one row" ||
+  fail "wide TSV: $(head -2 w.tsv)"
 # A failed file leaves its message and exit status; the others' rows go out.
 "$stats" --table - t.csv gone.csv >actual.txt 2>err.txt
 status=$?
@@ -114,14 +121,21 @@ refused() {
   fi
 }
 refused 2 "--json and --table - both write standard output; at most one output may be -" --json --table - t.csv
+refused 2 "--json and --table-wide - both write standard output; at most one output may be -" --json --table-wide - t.csv
+refused 2 "--table - and --table-wide - both write standard output; at most one output may be -" \
+  --table - --table-wide - t.csv
 for output in html plot save-as save-as-exact; do
-  refused 2 "--$output - : only --table writes standard output as -; name a file (or /dev/stdout)" --"$output" - t.csv
+  refused 2 "--$output - : only --table and --table-wide write standard output as -; name a file (or /dev/stdout)" \
+    --"$output" - t.csv
 done
 refused 2 "--table o.csv names csv but --table-format is tsv" --table o.csv --table-format tsv t.csv
 refused 2 "--table o.tsv names tsv but --table-format is csv" --table o.tsv --table-format csv t.csv
 refused 2 "--table writes CSV or TSV: its FILE must end in .csv or .tsv, or --table-format csv or tsv must name the format" \
   --table /dev/stdout t.csv
-refused 2 "--table-format needs --table" --table-format csv t.csv
+refused 2 "--table-format needs --table or --table-wide" --table-format csv t.csv
+refused 2 "--table-wide w.csv names csv but --table-format is tsv" --table - --table-wide w.csv --table-format tsv t.csv
+refused 2 "--table-wide writes CSV or TSV: its FILE must end in .csv or .tsv, or --table-format csv or tsv must name the format" \
+  --table-wide /dev/stdout t.csv
 refused 2 "invalid --table-format value 'xlsx' (csv or tsv)" --table - --table-format xlsx t.csv
 
 # --- A table of a header alone: the words of a table whose rows all lack a

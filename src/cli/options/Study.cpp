@@ -11,25 +11,34 @@ namespace {
 
 const char* FormatName(char delimiter) { return delimiter == '\t' ? "tsv" : "csv"; }
 
-// --table's format: by the name's extension, else by --table-format (CSV for
-// "-" without it); the two agree when both are given.
-std::optional<std::string> TableCheck(const TStudyOptions& study) {
-  if (!study.table_file) {
-    if (study.table_delimiter) return "--table-format needs --table";
-    return std::nullopt;
-  }
-  const std::string& file = *study.table_file;
+// A table's format (--table's or --table-wide's): by the name's extension,
+// else by --table-format (CSV for "-" without it); the two agree when both
+// are given.
+std::optional<std::string> FormatCheck(const std::string& option, const std::string& file,
+                                       const std::optional<char>& format) {
   std::optional<char> named;
   if (EndsWithIgnoringCase(file, ".csv")) named = ',';
   if (EndsWithIgnoringCase(file, ".tsv")) named = '\t';
-  if (named && study.table_delimiter && *named != *study.table_delimiter) {
-    return "--table " + file + " names " + FormatName(*named) + " but --table-format is " +
-           FormatName(*study.table_delimiter);
+  if (named && format && *named != *format) {
+    return option + " " + file + " names " + FormatName(*named) + " but --table-format is " + FormatName(*format);
   }
-  if (!named && !study.table_delimiter && !study.TableToStandardOutput()) {
-    return "--table writes CSV or TSV: its FILE must end in .csv or .tsv, or --table-format csv or tsv must name "
+  if (!named && !format && file != kStandardStream) {
+    return option +
+           " writes CSV or TSV: its FILE must end in .csv or .tsv, or --table-format csv or tsv must name "
            "the format";
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> TableCheck(const TStudyOptions& study) {
+  if (!study.table_file && !study.wide_file) {
+    if (study.table_delimiter) return "--table-format needs --table or --table-wide";
+    return std::nullopt;
+  }
+  if (study.table_file) {
+    if (auto problem = FormatCheck("--table", *study.table_file, study.table_delimiter)) return problem;
+  }
+  if (study.wide_file) return FormatCheck("--table-wide", *study.wide_file, study.table_delimiter);
   return std::nullopt;
 }
 
@@ -97,8 +106,8 @@ constexpr TOptionRow kRows[] = {
     {.name = "table",
      .argument = "FILE",
      .help = "also write the results in long form (file, model, set, value_name,\n"
-             "value, lower, upper), CSV or TSV by the extension of FILE; -\n"
-             "writes it to standard output in place of the texts",
+             "value, lower, upper, text, reference), CSV or TSV by the extension\n"
+             "of FILE; - writes it to standard output in place of the texts",
      .help_place = {THelpSection::Tables, 100},
      .usage_place = {TUsageLine::Tables, 100, "[--table FILE [--table-format F]]"},
      .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
@@ -107,9 +116,9 @@ constexpr TOptionRow kRows[] = {
      }},
     {.name = "table-format",
      .argument = "F",
-     .help = "csv or tsv: its format when FILE does not end in .csv or .tsv\n"
-             "(CSV for - without it)",
-     .help_place = {THelpSection::Tables, 101},
+     .help = "csv or tsv: the tables' format when FILE does not end in .csv or\n"
+             ".tsv (CSV for - without it)",
+     .help_place = {THelpSection::Tables, 102},
      .usage_place = {TUsageLine::Tables, 100, ""},
      .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
        const std::string format(value);
@@ -120,6 +129,17 @@ constexpr TOptionRow kRows[] = {
        } else {
          return "invalid --table-format value '" + format + "' (csv or tsv)";
        }
+       return std::nullopt;
+     }},
+    {.name = "table-wide",
+     .argument = "FILE",
+     .help = "also write the results in wide form, a row per file, model and set\n"
+             "and a column per value (NAME_lower, NAME_upper with --ci), as\n"
+             "--table writes its FILE",
+     .help_place = {THelpSection::Tables, 101},
+     .usage_place = {TUsageLine::Tables, 101, "[--table-wide FILE]"},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       parsed.request.study.wide_file = value;
        return std::nullopt;
      }},
 };
