@@ -196,7 +196,7 @@ report comparison
   sed -n '1p;5p' | sed -E 's/\[[-0-9.]+, [-0-9.]+\]/[L, U]/g' >actual.txt
 cat >expected.txt <<'TEXT'
 intervals: bca, level 0.95, 500 resamples, seed 3
-CCC     0.9522 [L, U]  0.9393 [L, U]
+CCC                0.9522 [L, U]     0.9393 [L, U]
 TEXT
 report study_table
 

@@ -178,7 +178,8 @@ std::string ComparisonText(const TComparison& comparison, const std::vector<std:
   if (names.empty()) return "";
   std::string text = "comparison with " + names.front() + " on " + std::to_string(rows) + " rows (" +
                      std::to_string(left_out) + " left out without every model's value)\n";
-  if (comparison.why) return text + "no intervals: " + *comparison.why + "\n";
+  // Without intervals the differences of the point values still follow.
+  if (comparison.why) text += "no intervals: " + *comparison.why + "\n";
   for (std::size_t m = 0; m < comparison.models.size() && m < names.size(); ++m) {
     const TModelComparison& model = comparison.models[m];
     const auto share = [&](const std::optional<double>& s) { return s ? ShareText(*s, separator) : kNotAvailable; };

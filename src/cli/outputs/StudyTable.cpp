@@ -8,6 +8,7 @@
 #include "TerminalText.h"
 #include "numeric/Failure.h"
 #include "outputs/IntervalText.h"
+#include "resample/ShareText.h"
 #include "text/NumberText.h"
 
 namespace velmora::cli {
@@ -30,6 +31,57 @@ std::string WithBounds(const TStudyCell& cell, const char* name, const std::opti
 std::string Verdict(const std::optional<bool>& met) {
   if (!met) return kNotAvailable;
   return *met ? "pass" : "fail";
+}
+
+// A cell's analytic value with its bounds (none without the intervals).
+using TAnalytic = std::optional<double> (*)(const TExactValues&, const TAgreementIntervals&);
+using TAnalyticBounds = std::optional<TBounds> (*)(const TAgreementIntervals&);
+struct TAnalyticRow {
+  const char* name;
+  TAnalytic value;
+  TAnalyticBounds bounds;  // none: the value alone
+};
+
+std::optional<double> LoaLower(const TAgreementIntervals& a) {
+  return a.loa ? std::optional<double>(a.loa->lower) : std::nullopt;
+}
+std::optional<double> LoaUpper(const TAgreementIntervals& a) {
+  return a.loa ? std::optional<double>(a.loa->upper) : std::nullopt;
+}
+
+// The one-model output's block of intervals after the window's values:
+// Fisher's and Lin's intervals, Bland and Altman's values and Lin's terms.
+constexpr TAnalyticRow kAnalyticRows[] = {
+    {"r_fisher", [](const TExactValues& v, const TAgreementIntervals&) { return v.r; },
+     [](const TAgreementIntervals& a) { return a.r_fisher; }},
+    {"r2_fisher", [](const TExactValues& v, const TAgreementIntervals&) { return v.r2; },
+     [](const TAgreementIntervals& a) { return a.r2_fisher; }},
+    {"ccc_lin", [](const TExactValues& v, const TAgreementIntervals&) { return v.ccc; },
+     [](const TAgreementIntervals& a) { return a.ccc_lin; }},
+    {"bias", [](const TExactValues&, const TAgreementIntervals& a) { return a.bias; },
+     [](const TAgreementIntervals& a) { return a.bias_ci; }},
+    {"sd", [](const TExactValues&, const TAgreementIntervals& a) { return a.sd; }, nullptr},
+    {"loa_lower", [](const TExactValues&, const TAgreementIntervals& a) { return LoaLower(a); },
+     [](const TAgreementIntervals& a) { return a.loa_lower_ci; }},
+    {"loa_upper", [](const TExactValues&, const TAgreementIntervals& a) { return LoaUpper(a); },
+     [](const TAgreementIntervals& a) { return a.loa_upper_ci; }},
+    {"c_b", [](const TExactValues&, const TAgreementIntervals& a) { return a.c_b; }, nullptr},
+    {"location_shift", [](const TExactValues&, const TAgreementIntervals& a) { return a.location_shift; }, nullptr},
+    {"scale_shift", [](const TExactValues&, const TAgreementIntervals& a) { return a.scale_shift; }, nullptr},
+};
+
+std::string AnalyticText(const TStudyCell& cell, const TAnalyticRow& row, char separator) {
+  if (!cell.agreement_intervals) return kNotAvailable;
+  const TAgreementIntervals& a = *cell.agreement_intervals;
+  const std::optional<double> value = row.value(cell.agreement.exact, a);
+  return row.bounds ? ValueWithBounds(value, row.bounds(a), separator) : Number(value, separator);
+}
+
+// The share of resamples in which criterion `index` holds: "72.0 %".
+std::string HoldsText(const TStudyCell& cell, std::size_t index, char separator) {
+  if (!cell.intervals || index >= cell.intervals->holds.size()) return kNotAvailable;
+  const std::optional<double>& share = cell.intervals->holds[index].share;
+  return share ? ShareText(*share, separator) : kNotAvailable;
 }
 
 // The width of a text as shown: its UTF-8 characters.
@@ -57,6 +109,14 @@ std::string StudyTableText(const TStudy& study, char separator) {
   row("CCC", [&](const TStudyCell& c) { return WithBounds(c, "ccc", c.agreement.exact.ccc, separator); });
   row("IIC", [&](const TStudyCell& c) { return WithBounds(c, "iic", c.agreement.exact.iic, separator); });
   row("<Rm^2>", [&](const TStudyCell& c) { return WithBounds(c, "rm2", c.agreement.exact.rm2, separator); });
+  const bool with_intervals = std::any_of(study.cells.begin(), study.cells.end(),
+                                          [](const TStudyCell& c) { return c.agreement_intervals.has_value(); });
+  if (with_intervals) {
+    row("r", [&](const TStudyCell& c) { return WithBounds(c, "r", c.agreement.exact.r, separator); });
+    for (const TAnalyticRow& analytic : kAnalyticRows) {
+      row(analytic.name, [&](const TStudyCell& c) { return AnalyticText(c, analytic, separator); });
+    }
+  }
   const bool with_report = !study.cells.empty() && study.cells.front().report;
   if (with_report) {
     const std::vector<TReportEntry> names = ReportEntries(*study.cells.front().report);
@@ -87,6 +147,14 @@ std::string StudyTableText(const TStudy& study, char separator) {
     row("criterion_rm2", [](const TStudyCell& c) { return Verdict(c.report->criteria.rm2); });
     row("criterion_ccc", [](const TStudyCell& c) { return Verdict(c.report->criteria.ccc); });
     row("criterion_q2", [](const TStudyCell& c) { return Verdict(c.report->criteria.q2); });
+    const auto first = std::find_if(study.cells.begin(), study.cells.end(),
+                                    [](const TStudyCell& c) { return c.intervals.has_value(); });
+    if (first != study.cells.end()) {
+      const std::vector<TCriterionShare>& shares = first->intervals->holds;
+      for (std::size_t s = 0; s < shares.size(); ++s) {
+        row("holds_" + shares[s].name, [&](const TStudyCell& c) { return HoldsText(c, s, separator); });
+      }
+    }
   }
   const bool any_failed = std::any_of(study.cells.begin(), study.cells.end(),
                                       [](const TStudyCell& c) { return c.agreement.Failure().has_value(); });
