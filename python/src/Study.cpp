@@ -163,8 +163,16 @@ std::string Html(const TPyStudy& held, std::size_t index) {
 
 // A cell's rows of the long table, with the largest error's line and id
 // where the columns came with lines and ids.
-py::list LongRows(const TPyStudy& held, std::size_t index) {
-  return LongRecords(CellAt(held, index), {.line = !held.columns.lines.empty(), .id = !held.columns.ids.empty()});
+present::TPlaceRows PlacesOf(const TPyStudy& held) {
+  return {.line = !held.columns.lines.empty(), .id = !held.columns.ids.empty()};
+}
+
+py::list LongRows(const TPyStudy& held, std::size_t index) { return LongRecords(CellAt(held, index), PlacesOf(held)); }
+
+// The wide form of one cell's rows, or of the whole study's without an index.
+py::dict WideRows(const TPyStudy& held, const std::optional<std::string>& file, std::optional<std::size_t> index) {
+  if (index) return WideRecords(present::CellLongRows(CellAt(held, *index), PlacesOf(held)), file);
+  return WideRecords(present::LongRows(held.study, PlacesOf(held)), file);
 }
 
 // The set a figure's lines belong to, named by `label` as --figure-set names it.
@@ -220,6 +228,8 @@ void BindStudy(py::module_& module) {
       .def("notes", [](const TPyStudy& held) { return held.study.notes; })
       .def("html", &Html, py::arg("index"))
       .def("long_rows", &LongRows, py::arg("index"))
+      .def("long_table", [](const TPyStudy& held) { return StudyLongRecords(held.study, PlacesOf(held)); })
+      .def("wide_table", &WideRows, py::arg("file"), py::arg("index") = py::none())
       .def("report_html", &ReportFragment, py::arg("index"), py::arg("model"))
       .def("figure", &Figure, py::arg("format"), py::arg("kind"), py::arg("width"), py::arg("height"), py::arg("level"),
            py::arg("title"), py::arg("statistics_set") = py::none(), py::arg("expr_title") = py::none(),

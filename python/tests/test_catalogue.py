@@ -34,6 +34,6 @@ def test_a_reports_rows_are_the_same_from_report_and_from_evaluate():
     assert list(alone.value_name) == list(cell.value_name)
     for column in ("value", "lower", "upper"):
         assert [v if v == v else None for v in alone[column]] == [v if v == v else None for v in cell[column]], column
-    # The first rows: n as an int, then r with its bootstrap bounds.
-    assert alone.value[0] == 5 and isinstance(alone.value[0], int)
+    # The first rows: n (a number as every value), then r with its bootstrap bounds.
+    assert alone.value[0] == 5 and alone.value.dtype == "float64"
     assert alone.value_name[1] == "r" and alone.lower[1] < alone.value[1] < alone.upper[1]

@@ -146,27 +146,35 @@ def test_tidy_frame_equals_the_companions_table(tmp_path):
     program = os.environ.get("VELMORA_STATS")
     if not program:
         pytest.skip("VELMORA_STATS names no velmora-stats to compare with")
-    target = tmp_path / "tidy.csv"
+    target, wide_target = tmp_path / "tidy.csv", tmp_path / "wide.tsv"
     subprocess.run([program, "--report", "--set", "Set", "--calc", "pred_*", "--expr", "pIC50", "--id", "ID",
-                    "--ci", "--resamples", "200", "--table", str(target), fixture("study.csv")], capture_output=True)
+                    "--ci", "--resamples", "200", "--table", str(target), "--table-wide", str(wide_target),
+                    fixture("study.csv")], capture_output=True)
     with open(target, newline="") as tidy:
         expected = list(csv.DictReader(tidy))
     table = velmora.read(fixture("study.csv"), expr="pIC50", calc="pred_*", set="Set", id="ID")
-    frame = velmora.evaluate(table, ci=0.95, resamples=200).to_frame()
+    evaluation = velmora.evaluate(table, ci=0.95, resamples=200)
+    frame = evaluation.to_frame()
     assert len(frame) == len(expected)
+    # Numbers alone in value, and the comparison's rows with their reference.
+    assert frame.value.dtype == "float64" and "rmse_minus_reference" in set(frame.value_name)
     for (_, row), want in zip(frame.iterrows(), expected):
-        assert (row.file, row.model, row.set, row.value_name) == (fixture("study.csv"), want["model"], want["set"],
-                                                                 want["value_name"])
-        value = row.value
-        if value is None:
-            assert want["value"] in ("", "n/a"), row.value_name
-        elif isinstance(value, str):
-            assert value == want["value"]
-        else:
-            assert same_value(value, float(want["value"]) if isinstance(value, float) else int(want["value"]))
-        for bound in ("lower", "upper"):
-            got = row[bound]
-            assert (want[bound] == "") if got is None or got != got else same_value(got, float(want[bound])), bound
+        assert (row.file, row.model, row.set, row.value_name, row.text or "", row.reference or "") == (
+            fixture("study.csv"), want["model"], want["set"], want["value_name"], want["text"], want["reference"])
+        for column in ("value", "lower", "upper"):
+            got = row[column]
+            assert (want[column] == "") if got != got else same_value(got, float(want[column])), column
+    # The wide form: the same columns and fields (a tab apart).
+    with open(wide_target, newline="") as wide:
+        wide_rows = list(csv.reader(wide, delimiter="\t"))
+    wide_frame = evaluation.to_frame(wide=True)
+    assert list(wide_frame.columns) == wide_rows[0]
+    for (_, row), want in zip(wide_frame.iterrows(), wide_rows[1:]):
+        for got, text in zip(row, want):
+            if isinstance(got, float):
+                assert (text == "") if got != got else same_value(got, float(text))
+            else:
+                assert (got or "") == text
 
 
 @pytest.mark.parametrize("name,train,method", [("report_textbook.txt", "report_train.txt", "bca"),

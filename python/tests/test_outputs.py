@@ -1,6 +1,7 @@
 """Tables read and evaluated, the tidy DataFrame, the notebook's HTML, the figure and its file, the help texts."""
 
 import html.parser
+import math
 import os
 import subprocess
 import sys
@@ -45,17 +46,24 @@ def test_evaluation_from_a_dataframe_equals_the_one_from_the_table():
 def test_tidy_frame_holds_every_value():
     evaluation = velmora.evaluate(velmora.read(fixture("study.csv"), **STUDY))
     frame = evaluation.to_frame()
-    assert list(frame.columns) == ["file", "model", "set", "value_name", "value", "lower", "upper"]
+    assert list(frame.columns) == ["file", "model", "set", "value_name", "value", "lower", "upper", "text",
+                                   "reference"]
+    assert frame.value.dtype == "float64"
     result = evaluation["pred_RF", "test"]
     cell = frame[(frame.model == "pred_RF") & (frame.set == "test")]
-    # rm2_expr_on_calc and rm2_calc_on_expr come twice, as in --table: the agreement's, then the report's.
-    rows = dict(zip(cell.value_name, cell.value))
+    # Each value once, by the report's name where the report gives it.
+    assert not cell.value_name.duplicated().any() and "rm2" not in set(cell.value_name)
+    rows, texts = dict(zip(cell.value_name, cell.value)), dict(zip(cell.value_name, cell.text))
     for name, value in result.to_dict().items():
         if name == "criteria":
             continue
-        assert rows[name] == value or (value is None and rows[name] is None), name
+        if isinstance(value, str):
+            assert texts[name] == value and math.isnan(rows[name]), name
+        else:
+            assert rows[name] == value or (value is None and math.isnan(rows[name])), name
     assert rows["iic"] == result.agreement.iic
-    assert rows["criterion_ccc"] == ("pass" if result.criteria["ccc"] else "fail")
+    assert rows["criterion_ccc"] == (1 if result.criteria["ccc"] else 0)
+    assert texts["criterion_ccc"] == ("pass" if result.criteria["ccc"] else "fail")
     # A report alone gives the same rows.
     single = velmora.report([1, 2, 3, 4], [2, 1, 4, 3]).to_frame()
     assert dict(zip(single.value_name, single.value))["q2_f2"] == velmora.report([1, 2, 3, 4], [2, 1, 4, 3]).q2_f2

@@ -9,7 +9,7 @@ from . import _checks, _velmora
 from ._analysis import Agreement, _value_property
 from ._catalogue import _AGREEMENT_VALUES, _CRITERIA, _REPORT_VALUES, _listing
 from ._errors import AnalysisError
-from ._frame import _long_frame
+from ._frame import _long_frame, _wide_frame
 from ._intervals import Interval, _intervals_of
 from ._notebook import _html_table, _verdict
 
@@ -144,16 +144,24 @@ class Report:
     def _long_rows(self) -> List[Tuple[Any, ...]]:
         # The rows of velmora-stats --table without file, model and set, as the core's long table gives them.
         if self._rows is None:
-            if self._study is None:
-                raise ValueError("only a report made by report() or evaluate() has the rows of the long table")
-            study, index = self._study
+            study, index = self._study_of()
             self._rows = study.long_rows(index)
         return self._rows
 
-    def to_frame(self):
+    def _study_of(self):
+        if self._study is None:
+            raise ValueError("only a report made by report() or evaluate() has the rows of the long table")
+        return self._study
+
+    def to_frame(self, wide: bool = False):
         """The report as a pandas DataFrame in the tidy form of velmora-stats --table: one row per value with
-        the columns file (None here), model, set, value_name, value, lower and upper (the bootstrap interval's
-        bounds with ci, else None)."""
+        the columns file (None here), model, set, value_name, value (a float: a criterion 1 or 0, NaN where
+        undefined), lower and upper (the interval's bounds with ci, else NaN), text (pass, fail or n/a for a
+        criterion, the MAE judgement, the largest error's id) and reference (None). With wide=True the form of
+        --table-wide: one row, a column per value (and NAME_lower, NAME_upper with ci)."""
+        if wide:
+            study, index = self._study_of()
+            return _wide_frame(study.wide_table(self.file, index))
         return _long_frame((self.file, self.model, self.set, *row) for row in self._long_rows())
 
     def _repr_html_(self) -> str:

@@ -8,7 +8,7 @@ from typing import Any, Dict, List, Mapping, Optional, Tuple
 from . import _checks, _velmora
 from ._catalogue import _CRITERIA, _REPORT_VALUES
 from ._figure import Figure, _label_texts, _sides_of, _statistics_set_of
-from ._frame import _long_frame
+from ._frame import _long_frame, _wide_frame
 from ._intervals import _comparison_of
 from ._notebook import _number_text, _verdict
 from ._read import Table, _labels_of
@@ -55,9 +55,20 @@ class Evaluation:
     def __len__(self) -> int:
         return len(self.results)
 
-    def to_frame(self):
+    def to_frame(self, wide: bool = False):
         """The tidy form of velmora-stats --table: one row per model, set and value, with the columns file (the
-        Table's path, else None), model, set, value_name, value, lower and upper."""
+        Table's path, else None), model, set, value_name, value (a float), lower, upper, text and reference, as
+        Report.to_frame() gives them, then with ci and several models the comparison's rows (value_name such as
+        rmse_minus_reference, better_share_rmse and best_share_rmse, the set's first model in reference). With
+        wide=True the form of --table-wide: one row per model and set, a column per value (NAME_lower and
+        NAME_upper with ci), ready for sort_values("rmse")."""
+        if self._figure_source is not None:
+            study, file = self._figure_source
+            if wide:
+                return _wide_frame(study.wide_table(file))
+            return _long_frame((file, *row) for row in study.long_table())
+        if wide:
+            raise ValueError("only an evaluation made by evaluate() has the rows of the wide table")
         return _long_frame((result.file, model, set_name, *row)
                            for (model, set_name), result in self.results.items() for row in result._long_rows())
 
