@@ -9,7 +9,7 @@ set -euo pipefail
 # the release's default clang.
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libpng-dev libcairo2-dev libpango1.0-dev libcsv-dev libgmp-dev libmpfr-dev
   libzip-dev libexpat1-dev libboost-dev nettle-dev python3-openpyxl python3-xlsxwriter

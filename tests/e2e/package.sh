@@ -26,6 +26,14 @@ for file in bin/velmora bin/velmora-stats share/applications/velmora.desktop \
   [[ -e "$work/prefix/$file" ]] || { echo "not installed: $file"; exit 1; }
 done
 desktop-file-validate "$work/prefix/share/applications/velmora.desktop"
+# The studio, where it was built, with its own entry and icon.
+if [[ -x "$build/src/studio/velmora-studio" ]]; then
+  for file in bin/velmora-studio share/applications/velmora-studio.desktop \
+    share/icons/hicolor/scalable/apps/velmora-studio.svg; do
+    [[ -e "$work/prefix/$file" ]] || { echo "not installed: $file"; exit 1; }
+  done
+  desktop-file-validate "$work/prefix/share/applications/velmora-studio.desktop"
+fi
 warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$work/prefix/share/man/man1/velmora-stats.1" 2>&1 >/dev/null)"
 [[ -z "$warnings" ]] || { echo "man page warnings: $warnings"; exit 1; }
 
