@@ -1,8 +1,13 @@
 #pragma once
 // Long work off the interface thread: each piece runs on a thread of its
-// own and hands its result to the interface thread when done. Cancel drops
-// the results of the work under way (the core's study cannot be stopped
-// part way; its thread ends on its own and its result is discarded).
+// own, at a lower priority than the interface (so are the bootstrap's
+// threads it starts, which inherit it), and hands its result to the
+// interface thread when done. Cancel drops the results of the work under
+// way (the core's study cannot be stopped part way; its thread ends on its
+// own and its result is discarded).
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QObject>
 #include <QThread>
@@ -33,7 +38,10 @@ class TBackground {
   void Start(std::function<T()> work, std::function<void(T&)> done) {
     auto result = std::make_shared<std::optional<T>>();
     const unsigned generation = generation_;
-    QThread* thread = QThread::create([work = std::move(work), result] { result->emplace(work()); });
+    QThread* thread = QThread::create([work = std::move(work), result] {
+      Yield();
+      result->emplace(work());
+    });
     threads_.push_back(thread);
     ++pending_;
     QObject::connect(thread, &QThread::finished, context_, [this, thread, result, done, generation] {
@@ -55,6 +63,14 @@ class TBackground {
   bool Busy() const { return pending_ > 0; }
 
  private:
+  // Lowers the calling thread's priority (its nice value) below the
+  // interface thread's; a thread it starts inherits it.
+  static void Yield() {
+    const int tid = static_cast<int>(gettid());
+    setpriority(PRIO_PROCESS, static_cast<id_t>(tid), getpriority(PRIO_PROCESS, static_cast<id_t>(tid)) + kNice);
+  }
+  static constexpr int kNice = 10;
+
   QObject* context_;
   std::vector<QThread*> threads_;
   unsigned generation_ = 0;

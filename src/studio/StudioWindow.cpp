@@ -141,6 +141,11 @@ QWidget* TStudioWindow::BuildStudyPage() {
   figure_layout->addWidget(figure_problem_);
   figure_layout->addWidget(figure_view_, 1);
   QObject::connect(figure_kind_, &QComboBox::currentIndexChanged, this, [this] { RenderFigure(); });
+  // A resized view draws the figure anew once the size settles.
+  redraw_.setSingleShot(true);
+  redraw_.setInterval(150);
+  QObject::connect(&redraw_, &QTimer::timeout, this, [this] { RedrawFigure(); });
+  figure_view_->on_resize = [this] { redraw_.start(); };
 
   // The report beside the figure and the comparison.
   details_ = new QTabWidget;
@@ -264,6 +269,8 @@ void TStudioWindow::ShowRun(std::shared_ptr<const TStudioRun> run) {
   selected_ = -1;
   report_model_->SetCell(nullptr, run->separator);
   comparison_model_->SetSet(nullptr, std::nullopt, 0.95, run->separator);
+  figure_svg_.clear();
+  figure_view_->SetImage({});
   study_model_->SetStudy(&*run->study, run->separator);
   run_ = std::move(run);
   study_view_->resizeColumnsToContents();
@@ -327,13 +334,32 @@ void TStudioWindow::RenderFigure() {
   figures_.Cancel();
   const std::shared_ptr<const TStudioRun> run = run_;
   const TFigureChoice choice = FigureChoice();
+  const QSize size = figure_view_->PixelSize();
   figure_problem_->setText("Drawing\u2026");
-  figures_.Start<TExport>([run, choice] { return FigureOf(*run, choice, TFigureFormat::Svg); },
-                          [this](TExport& figure) {
-                            figure_problem_->setText(figure.problem ? Text(*figure.problem) : QString());
-                            figure_problem_->setVisible(figure.problem.has_value());
-                            figure_view_->SetSvg(QByteArray::fromStdString(figure.bytes));
-                          });
+  figure_problem_->setVisible(true);
+  // The figure library writes the SVG and Qt SVG draws it, both on the
+  // figure's thread: a figure of many points is slow to parse and draw.
+  figures_.Start<TShownFigure>(
+      [run, choice, size] {
+        TShownFigure shown{FigureOf(*run, choice, TFigureFormat::Svg), {}, {}};
+        shown.svg = QByteArray::fromStdString(shown.figure.bytes);
+        shown.image = RenderSvg(shown.svg, size);
+        return shown;
+      },
+      [this](TShownFigure& shown) {
+        figure_problem_->setText(shown.figure.problem ? Text(*shown.figure.problem) : QString());
+        figure_problem_->setVisible(shown.figure.problem.has_value());
+        figure_svg_ = shown.svg;
+        figure_view_->SetImage(shown.image);
+      });
+}
+
+void TStudioWindow::RedrawFigure() {
+  if (figure_svg_.isEmpty()) return;
+  const QByteArray svg = figure_svg_;
+  const QSize size = figure_view_->PixelSize();
+  figures_.Start<QImage>([svg, size] { return RenderSvg(svg, size); },
+                         [this](QImage& image) { figure_view_->SetImage(image); });
 }
 
 void TStudioWindow::Problem(const QString& text) { QMessageBox::warning(this, "velmora-studio", text); }

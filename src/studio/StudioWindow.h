@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,14 @@
 #include "SvgView.h"
 
 namespace velmora::studio {
+
+// A figure as the view shows it: the figure library's SVG (or why there is
+// none) and Qt SVG's drawing of it.
+struct TShownFigure {
+  TExport figure;
+  QByteArray svg;
+  QImage image;
+};
 
 class TStudioWindow : public QMainWindow {
  public:
@@ -78,7 +87,10 @@ class TStudioWindow : public QMainWindow {
   void ShowRun(std::shared_ptr<const TStudioRun> run);
   void FitStudyTable();
   void SelectCell(int row);
+  // Writes the selected cell's figure and draws it, off the interface thread.
   void RenderFigure();
+  // Draws the figure's SVG anew at the view's size.
+  void RedrawFigure();
   void Problem(const QString& text);
   void Export(const QString& target, std::function<TExport()> make);
   QString AskTarget(const QString& title, const QString& filter, const QString& suffix);
@@ -99,6 +111,8 @@ class TStudioWindow : public QMainWindow {
   TComparisonModel* comparison_model_;
   QLabel* comparison_why_;
   QComboBox* figure_kind_;
+  QByteArray figure_svg_;  // as the figure library wrote it, for a redraw
+  QTimer redraw_;
   TSvgView* figure_view_;
   QLabel* figure_problem_;
   QLabel* status_;
