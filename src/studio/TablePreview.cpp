@@ -3,6 +3,7 @@
 
 #include "TablePreview.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -18,12 +19,19 @@ namespace {
 
 constexpr std::size_t kPreviewBytes = 1 << 16;
 
+// The first `limit` bytes of `file`, read in pieces (never `limit` bytes
+// taken at once for a short file).
 std::optional<std::string> ReadBytes(const std::string& file, std::size_t limit, std::string& bytes) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::string(std::strerror(errno));
-  bytes.resize(limit);
-  in.read(bytes.data(), static_cast<std::streamsize>(limit));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  char piece[1 << 16];
+  bytes.clear();
+  while (bytes.size() < limit) {
+    in.read(piece, static_cast<std::streamsize>(std::min(sizeof piece, limit - bytes.size())));
+    bytes.append(piece, static_cast<std::size_t>(in.gcount()));
+    if (!in) break;
+  }
+  if (in.bad()) return std::string(std::strerror(errno));
   return std::nullopt;
 }
 

@@ -2,8 +2,8 @@
 # velmora-studio on a virtual X display: started with a study table and its
 # columns on the command line, it opens on the study table; the keyboard
 # selects a test cell (the next row: pred_RF on validation) and exports the
-# page and the figure through the file dialog, and both are the bytes the
-# companion writes for the same options. Screenshots of the views are kept
+# figure, the page and the long table through the file dialog, and each is
+# the bytes the companion writes for the same options. Screenshots of the views are kept
 # in SHOTS_DIR when it is given.
 # usage: studio_window.sh BUILD_DIR EXAMPLES_DIR [SHOTS_DIR]
 # (exit 77 when no X server starts)
@@ -104,6 +104,7 @@ export_as() {
 }
 export_as ctrl+shift+f "$work/figure.svg"
 export_as ctrl+shift+p "$work/page.html"
+export_as ctrl+shift+t "$work/long.csv"
 sleep 0.5
 
 # Nothing else opened: no message box.
@@ -118,9 +119,11 @@ mv "$work/page.html" "$work/studio-page.html"
 (cd "$work" && "$stats" "${columns[@]}" --html "$work/page.html" study.csv >/dev/null 2>&1) || true
 (cd "$work" && "$stats" "${columns[@]}" --figure "$work/companion.svg" --figure-kind parity \
   --figure-set validation study.csv >/dev/null 2>&1) || true
+(cd "$work" && "$stats" "${columns[@]}" --report --table "$work/companion.csv" study.csv >/dev/null 2>&1) || true
 cmp "$work/studio-page.html" "$work/page.html" || { echo "the page differs from the companion's"; exit 1; }
+cmp "$work/long.csv" "$work/companion.csv" || { echo "the long table differs from the companion's"; exit 1; }
 cmp "$work/figure.svg" "$work/companion.svg" || { echo "the figure differs from the companion's"; exit 1; }
-echo "the page and the figure are the companion's bytes"
+echo "the page, the figure and the long table are the companion's bytes"
 
 xdotool windowfocus --sync "$window" key ctrl+q
 for _ in $(seq 100); do

@@ -10,6 +10,7 @@
 #include "ColumnGuess.h"
 #include "RecentFiles.h"
 #include "StudioExports.h"
+#include "StudioRun.h"
 #include "StudioTestSupport.h"
 #include "TablePreview.h"
 
@@ -114,6 +115,22 @@ class TStudioPlainTest : public QObject {
     const TPreview plain = PreviewTableText("1\t2\n3\t4", '\t', false, 10);
     QVERIFY(plain.header.empty());
     QVERIFY((plain.rows == std::vector<std::vector<std::string>>{{"1", "2"}, {"3", "4"}}));
+  }
+
+  // A workbook's sheets are listed in tab order, and the chosen one is read.
+  void WorkbookSheetIsChosenAndRead() {
+    const std::string workbook = VELMORA_STUDIO_FIXTURES "/sheets.xlsx";
+    const TPreview preview = PreviewFile(workbook, TInputFormat::Xlsx, {});
+    QVERIFY(!preview.problem);
+    QVERIFY((preview.sheets == std::vector<std::string>{"Data", "Other"}));
+    for (const auto& [sheet, rows] : {std::pair{"Data", 4}, std::pair{"Other", 3}}) {
+      TStudioChoice choice =
+          ParseStudioArguments({"--expr", "pIC50", "--calc", "pred_A", "--sheet", sheet, workbook}).choice;
+      const TStudioRun run = RunStudio(choice, '.');
+      QVERIFY(run.Completed());
+      QCOMPARE(*run.input.sheet, std::string(sheet));
+      QCOMPARE(run.study->cells.front().agreement.n, rows);
+    }
   }
 
   void ClipboardTextPastesIntoCells() {
