@@ -10,8 +10,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "BestModels.h"
 #include "FigureCairo.h"
 #include "HtmlPage.h"
+#include "LargestErrors.h"
 #include "LongTable.h"
 #include "PageIntervals.h"
 #include "StudyCells.h"
@@ -61,7 +63,21 @@ present::TPageSource SourceOf(const TStudioRun& run) {
   return source;
 }
 
-// The parity figure of the study's cell `index` as SVG, or why not.
+// The rows each test cell lists with its largest errors, as on the
+// companion's page.
+constexpr std::size_t kLargestErrors = 10;
+
+// `input`'s figure as SVG into `cell`, or why not.
+void RenderInto(present::TPageCell& cell, const TFigureInput& input) {
+  const TRendered rendered = RenderFigure(input, TFigureFormat::Svg, PdfDate(SourceDateEpoch()));
+  if (rendered.problem) {
+    cell.figure_problem = ErrorBoxText(*rendered.problem);
+  } else {
+    cell.figure_svg = rendered.bytes;
+  }
+}
+
+// The parity figure of the study's cell `index` drawn alone, or why not.
 void PlaceCellFigure(present::TPageCell& cell, const TStudioRun& run, std::size_t index) {
   const TStudyCell& c = run.study->cells[index];
   if (c.agreement.n == 0 || c.agreement.Failure()) {
@@ -71,14 +87,18 @@ void PlaceCellFigure(present::TPageCell& cell, const TStudioRun& run, std::size_
   }
   TFigureDrawing drawing;
   drawing.separator = run.separator;
-  const TComposedFigure figure =
-      ComposeCellFigure(FigureTitle(run.choice.file), *run.input.study, *run.study, index, drawing);
-  const TRendered rendered = RenderFigure(figure.input, TFigureFormat::Svg, PdfDate(SourceDateEpoch()));
-  if (rendered.problem) {
-    cell.figure_problem = ErrorBoxText(*rendered.problem);
-  } else {
-    cell.figure_svg = rendered.bytes;
-  }
+  RenderInto(cell, ComposeCellFigure(FigureTitle(run.choice.file), *run.input.study, *run.study, index, drawing).input);
+}
+
+// The figure of every model on every set, when the study has it.
+std::optional<std::string> StudyFigureSvg(const TStudioRun& run) {
+  const TStudy& study = *run.study;
+  if (study.cells.empty() || FigureGap(study)) return std::nullopt;
+  TFigureDrawing drawing;
+  drawing.separator = run.separator;
+  present::TPageCell figure;
+  RenderInto(figure, ComposeStudyFigure(FigureTitle(run.choice.file), *run.input.study, study, drawing).input);
+  return figure.figure_svg;
 }
 
 double LevelOf(const TStudioRun& run) { return run.choice.level.value_or(TBootstrapOptions{}.level); }
@@ -92,6 +112,10 @@ present::TPageInput SectionOf(const TStudioRun& run) {
     return section;
   }
   for (const std::string& note : study.notes) section.source.notes.push_back(note);
+  section.best = present::BestModels(study);
+  // One figure of every model on every set when the study has it, else each
+  // cell's own.
+  section.figure_svg = StudyFigureSvg(run);
   const double level = LevelOf(run);
   for (std::size_t i = 0; i < study.cells.size(); ++i) {
     const TStudyCell& c = study.cells[i];
@@ -102,7 +126,8 @@ present::TPageInput SectionOf(const TStudioRun& run) {
       for (present::TPageComparison& row : present::ComparisonRows(c.compared, c.set, *c.comparison, level))
         section.comparisons.push_back(std::move(row));
     }
-    PlaceCellFigure(cell, run, i);
+    if (c.role != TSetRole::Training) cell.largest_errors = present::LargestErrors(*run.input.study, c, kLargestErrors);
+    if (!section.figure_svg) PlaceCellFigure(cell, run, i);
     section.cells.push_back(std::move(cell));
   }
   return section;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "BestModels.h"
 #include "text/NumberText.h"
 
 namespace velmora::studio {
@@ -83,18 +84,17 @@ bool TStudyTableModel::IsBest(int row) const {
 void TStudyTableModel::MarkBest() {
   const int rows = study_ ? static_cast<int>(study_->cells.size()) : 0;
   best_.assign(static_cast<std::size_t>(rows), false);
-  for (int row = 0; row < rows; ++row) {
-    const TStudyCell& cell = *Cell(row);
-    if (cell.role != TSetRole::Test) continue;
-    const std::optional<double> rmse = Value(row, kRmse);
-    if (!rmse) continue;
-    bool best = true;
-    for (int other = 0; other < rows && best; ++other) {
-      if (other == row || Cell(other)->set != cell.set) continue;
-      const std::optional<double> theirs = Value(other, kRmse);
-      if (theirs && (*theirs < *rmse || (*theirs == *rmse && other < row))) best = false;
+  if (!study_) return;
+  // The page's best models: the lowest RMSE of each test set, tied models
+  // joined with " and ".
+  for (const present::TPageBest& best : present::BestModels(*study_)) {
+    const std::string names = " and " + best.rmse_model + " and ";
+    for (int row = 0; row < rows; ++row) {
+      const TStudyCell& cell = *Cell(row);
+      if (cell.role == TSetRole::Test && cell.set == best.set &&
+          names.find(" and " + cell.model + " and ") != std::string::npos)
+        best_[static_cast<std::size_t>(row)] = true;
     }
-    best_[static_cast<std::size_t>(row)] = best;
   }
 }
 

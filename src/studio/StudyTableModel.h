@@ -31,8 +31,8 @@ class TStudyTableModel : public QAbstractTableModel {
 
   // The value of `row`'s cell in a value column, as the study holds it.
   std::optional<double> Value(int row, int column) const;
-  // Whether the row's model is the best on its test set: the lowest RMSE
-  // there (the first of equal ones); training sets have none.
+  // Whether the row's model is the best on its test set as the page names
+  // it: the lowest RMSE there (each of tied ones); training sets have none.
   bool IsBest(int row) const;
   const TStudyCell* Cell(int row) const;
 
