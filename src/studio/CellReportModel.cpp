@@ -21,18 +21,22 @@ bool IsCriterion(const present::TLongRow& row) { return row.value_name.rfind(kCr
 
 QString NumberText(double value, char separator) { return QString::fromStdString(FormatResult(value, 4, separator)); }
 
-QString ValueText(const present::TLongValue& value, char separator) {
-  if (const auto* count = std::get_if<std::int64_t>(&value)) return QString::number(*count);
-  if (const auto* number = std::get_if<double>(&value)) return NumberText(*number, separator);
-  if (const auto* word = std::get_if<std::string>(&value)) return QString::fromStdString(*word);
-  return "n/a";
+// The rows that count: whole numbers.
+bool IsCount(const present::TLongRow& row) {
+  return row.value_name == "n" || row.value_name == "max_abs_error_row" || row.value_name == "max_abs_error_line";
+}
+
+QString ValueText(const present::TLongRow& row, char separator) {
+  if (!row.text.empty()) return QString::fromStdString(row.text);
+  if (!row.value) return "n/a";
+  if (IsCount(row)) return QString::number(static_cast<qlonglong>(*row.value));
+  return NumberText(*row.value, separator);
 }
 
 // The page's colours of a verdict: pass, fail, undecided.
 QColor VerdictColour(const present::TLongRow& row) {
-  const auto* word = std::get_if<std::string>(&row.value);
-  if (word && *word == "pass") return QColor(0x0b, 0x6b, 0x1f);
-  if (word && *word == "fail") return QColor(0xa1, 0x12, 0x12);
+  if (row.text == "pass") return QColor(0x0b, 0x6b, 0x1f);
+  if (row.text == "fail") return QColor(0xa1, 0x12, 0x12);
   return QColor(0x55, 0x55, 0x55);
 }
 
@@ -50,9 +54,8 @@ QString Tip(const present::TLongRow& row) {
 
 QString VerdictText(const present::TLongRow& row) {
   if (!IsCriterion(row)) return {};
-  const auto* word = std::get_if<std::string>(&row.value);
-  if (word && *word == "pass") return QString::fromUtf8("\u2713 pass");
-  if (word && *word == "fail") return QString::fromUtf8("\u2717 fail");
+  if (row.text == "pass") return QString::fromUtf8("\u2713 pass");
+  if (row.text == "fail") return QString::fromUtf8("\u2717 fail");
   return QString::fromUtf8("\u2013 not decidable");
 }
 
@@ -62,7 +65,7 @@ void TCellReportModel::SetCell(const TStudyCell* cell, char separator) {
   beginResetModel();
   separator_ = separator;
   rows_.clear();
-  if (cell) rows_ = present::LongRows(*cell, {.line = true, .id = cell->max_error_id.has_value()});
+  if (cell) rows_ = present::CellLongRows(*cell, {.line = true, .id = cell->max_error_id.has_value()});
   // The verdicts first, where a reader looks for them; then the values.
   std::stable_partition(rows_.begin(), rows_.end(), [](const present::TLongRow& row) {
     return IsCriterion(row) || row.value_name.rfind("holds_", 0) == 0;
@@ -89,11 +92,7 @@ QVariant TCellReportModel::data(const QModelIndex& index, int role) const {
   if (column == kLower) bound = row->lower;
   if (column == kUpper) bound = row->upper;
   if (role == kValueRole) {
-    if (column == kValue) {
-      if (const auto* number = std::get_if<double>(&row->value)) return *number;
-      if (const auto* count = std::get_if<std::int64_t>(&row->value)) return static_cast<qlonglong>(*count);
-      return {};
-    }
+    if (column == kValue) return row->value ? QVariant(*row->value) : QVariant();
     return bound ? QVariant(*bound) : QVariant();
   }
   if (role == Qt::ToolTipRole && column == kName) return Tip(*row);
@@ -104,7 +103,7 @@ QVariant TCellReportModel::data(const QModelIndex& index, int role) const {
     case kName:
       return QString::fromStdString(row->value_name);
     case kValue:
-      return IsCriterion(*row) ? VerdictText(*row) : ValueText(row->value, separator_);
+      return IsCriterion(*row) ? VerdictText(*row) : ValueText(*row, separator_);
     default:
       return bound ? NumberText(*bound, separator_) : QString();
   }
