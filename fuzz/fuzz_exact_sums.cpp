@@ -2,7 +2,8 @@
 // scaled integers) against the same sums taken pair by pair in the bins. The
 // bytes are pairs of doubles; the first byte chooses a shape for them, so
 // that blocks of values sharing a few powers, with zeros, subnormals and
-// values far below the rest, come up often, as in measured data.
+// values far below the rest, come up often, as in measured data. The sums in
+// pieces side by side, as a long set is summed, must be the same.
 
 #include <bit>
 #include <cmath>
@@ -74,5 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int different = support::FirstDifferentSum(got, want);
   if (different == 7) Fail("the count of pairs with calc above expr differs");
   if (different >= 0) Fail("a block sum differs from the pair-by-pair sum");
+  // The same sums in pieces side by side: boundaries at and inside blocks.
+  TPairSums pieces;
+  if (!PairSumsOf(expr, calc, pieces, 2 + data[size - 1] % 8)) Fail("a set in pieces refused");
+  if (support::FirstDifferentSum(pieces, want) >= 0) Fail("a sum in pieces differs from the pair-by-pair sum");
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,6 +157,18 @@ TEST(PairSums, EqualTheSumsTakenPairByPair) {
     TPairSums expected;
     support::PairByPairSums(c.expr, c.calc, expected);
     EXPECT_EQ(support::FirstDifferentSum(got, expected), -1) << c.name;
+    // Split into pieces side by side, at block boundaries and inside blocks,
+    // and into more pieces than a short set has pairs.
+    for (const std::size_t parts : {2UL, 3UL, 7UL, 8UL, 9UL}) {
+      TPairSums pieces;
+      ASSERT_TRUE(PairSumsOf(c.expr, c.calc, pieces, parts)) << c.name << " in " << parts;
+      EXPECT_EQ(support::FirstDifferentSum(pieces, expected), -1) << c.name << " in " << parts;
+      const std::size_t few = 5;
+      TPairSums short_got, short_expected;
+      ASSERT_TRUE(PairSumsOf(std::span(c.expr).first(few), std::span(c.calc).first(few), short_got, parts));
+      support::PairByPairSums(std::span(c.expr).first(few), std::span(c.calc).first(few), short_expected);
+      EXPECT_EQ(support::FirstDifferentSum(short_got, short_expected), -1) << c.name << " short in " << parts;
+    }
   }
 }
 
@@ -166,6 +179,10 @@ TEST(PairSums, RefuseAValueThatIsNotFiniteInAnyBlock) {
       (at % 2 ? expr : calc)[at] = bad;
       TPairSums sums;
       EXPECT_FALSE(PairSumsOf(expr, calc, sums)) << at << " " << bad;
+      for (const std::size_t parts : {2UL, 3UL, 8UL}) {
+        TPairSums pieces;
+        EXPECT_FALSE(PairSumsOf(expr, calc, pieces, parts)) << at << " " << bad << " in " << parts;
+      }
     }
   }
 }

@@ -4,6 +4,10 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "exact/ExactSum.h"
 #include "numeric/SideBySide.h"
@@ -195,33 +199,72 @@ void AddRead(const TExactSum& part, mpz_t v) {
   mpz_add(v, v, read.v);
 }
 
+// More pieces than this gain nothing on a read file's columns.
+constexpr std::size_t kMostParts = 8;
+// Fewer pairs a piece are summed faster than a thread starts and is scheduled.
+constexpr std::size_t kPairsPerPart = std::size_t{1} << 19;
+
 bool AllFinite(std::span<const double> values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
 }  // namespace
 
+std::size_t PairSumParts(std::size_t count) {
+  if (count < 2 * kPairsPerPart) return 1;
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::min({cores, kMostParts, count / kPairsPerPart});
+}
+
 bool PairSumsOf(std::span<const double> expr, std::span<const double> calc, TPairSums& sums) {
-  TPartSums parts[2];
-  bool finite[2] = {true, true};
-  // Exact sums do not depend on the order: a large data set is summed in two
-  // halves side by side.
-  const std::size_t half = expr.size() >= kSideBySideFrom ? expr.size() / 2 : 0;
-  SideBySide(
-      expr.size(), [&] { finite[0] = AddPairs(expr.first(half), calc.first(half), parts[0]); },
-      [&] { finite[1] = AddPairs(expr.subspan(half), calc.subspan(half), parts[1]); });
-  if (!finite[0] || !finite[1]) return false;
+  return PairSumsOf(expr, calc, sums, PairSumParts(expr.size()));
+}
+
+bool PairSumsOf(std::span<const double> expr, std::span<const double> calc, TPairSums& sums, std::size_t parts) {
+  // Exact sums do not depend on the order: a large data set is summed in
+  // pieces of consecutive pairs side by side, each on a thread of its own
+  // where one can be had (else in turn).
+  parts = std::clamp<std::size_t>(parts, 1, std::max<std::size_t>(1, expr.size()));
+  std::vector<TPartSums> part(parts);
+  std::unique_ptr<bool[]> finite(new bool[parts]);
+  const auto sum_part = [&](std::size_t k) {
+    const std::size_t from = expr.size() * k / parts, to = expr.size() * (k + 1) / parts;
+    finite[k] = AddPairs(expr.subspan(from, to - from), calc.subspan(from, to - from), part[k]);
+  };
+  std::vector<std::thread> workers;
+  {
+    // Each worker is joined however the others' start ends.
+    struct TJoin {
+      std::vector<std::thread>& workers;
+      ~TJoin() {
+        for (std::thread& worker : workers) worker.join();
+      }
+    } join{workers};
+    std::size_t k = 1;
+    for (; k < parts; ++k) {
+      try {
+        workers.emplace_back(sum_part, k);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    for (; k < parts; ++k) sum_part(k);
+    sum_part(0);
+  }
+  for (std::size_t k = 0; k < parts; ++k) {
+    if (!finite[k]) return false;
+  }
   mpz_set_ui(sums.n.v, static_cast<unsigned long>(expr.size()));
-  for (const TPartSums& part : parts) {
-    AddRead(part.x, sums.x.v), AddRead(part.y, sums.y.v), AddRead(part.xx, sums.xx.v);
-    AddRead(part.yy, sums.yy.v), AddRead(part.xy, sums.xy.v);
+  for (const TPartSums& p : part) {
+    AddRead(p.x, sums.x.v), AddRead(p.y, sums.y.v), AddRead(p.xx, sums.xx.v);
+    AddRead(p.yy, sums.yy.v), AddRead(p.xy, sums.xy.v);
     TBigInt above_x, above_y;
-    part.x.ReadSecondBank(above_x.v);
-    part.y.ReadSecondBank(above_y.v);
+    p.x.ReadSecondBank(above_x.v);
+    p.y.ReadSecondBank(above_y.v);
     mpz_sub(above_y.v, above_y.v, above_x.v);
-    AddRead(part.gap, above_y.v);
+    AddRead(p.gap, above_y.v);
     mpz_addmul_ui(sums.abs.v, above_y.v, 2);
-    sums.above += part.above;
+    sums.above += p.above;
   }
   mpz_add(sums.abs.v, sums.abs.v, sums.x.v);
   mpz_sub(sums.abs.v, sums.abs.v, sums.y.v);

@@ -2,6 +2,7 @@
 // The exact sums over a data set from which every exact value is formed, and
 // their scaling to integers of one scale.
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -22,6 +23,11 @@ struct TPairSums {
 // False (and the sums unset) when a value is not finite. Both columns hold the
 // same number of values.
 bool PairSumsOf(std::span<const double> expr, std::span<const double> calc, TPairSums& sums);
+// The same summed in `parts` pieces of consecutive pairs, side by side (the
+// sums do not depend on how the pairs are split), and the pieces the one
+// above takes for `count` pairs: one for each 2^19, up to one per core.
+bool PairSumsOf(std::span<const double> expr, std::span<const double> calc, TPairSums& sums, std::size_t parts);
+std::size_t PairSumParts(std::size_t count);
 
 // Over one column: n, Σv, Σv².
 struct TColumnSums {
