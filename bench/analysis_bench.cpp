@@ -88,17 +88,38 @@ void BM_Analyse10000SubColumns(benchmark::State& state) {
 }
 BENCHMARK(BM_Analyse10000SubColumns)->Unit(benchmark::kMillisecond);
 
-// The exact sums behind every printed value, over 10^6 pairs (on two threads).
+// The exact sums behind every printed value, over 10^6 pairs, in as many
+// pieces side by side as the argument says (0: as many as PairSumsOf takes).
 void BM_PairSums1e6(benchmark::State& state) {
   const TColumns columns = Pairs(kLargePairs);
+  const auto parts = static_cast<std::size_t>(state.range(0));
   for (auto _ : state) {
     TPairSums sums;
-    if (!PairSumsOf(columns.expr, columns.calc, sums)) return state.SkipWithError("the pairs are not finite");
+    const bool finite =
+        parts == 0 ? PairSumsOf(columns.expr, columns.calc, sums) : PairSumsOf(columns.expr, columns.calc, sums, parts);
+    if (!finite) return state.SkipWithError("the pairs are not finite");
     benchmark::DoNotOptimize(sums);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLargePairs));
 }
-BENCHMARK(BM_PairSums1e6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PairSums1e6)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole analysis of 10^6 pairs with each kind of numbers.
+void BM_Analyse1e6(benchmark::State& state, TNumbers numbers) {
+  const TColumns columns = Pairs(kLargePairs);
+  for (auto _ : state) {
+    TAgreement agreement = Analyse(columns.expr, columns.calc, numbers);
+    benchmark::DoNotOptimize(agreement);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLargePairs));
+}
+BENCHMARK_CAPTURE(BM_Analyse1e6, Window, TNumbers::Window)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Analyse1e6, WindowAndExact, TNumbers::WindowAndExact)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Analyse1e6, ExactWithTexts, TNumbers::ExactWithTexts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

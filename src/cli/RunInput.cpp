@@ -105,12 +105,11 @@ TRunRecord RunInput(const std::string& file, const TRunRequest& request, const T
     data.count.reset();
     return record;
   }
-  // Only the JSON line, the tables, the page and the figure's legend show
-  // the exact values of the statistics; a study table's text shows them too.
+  // The outputs show the exact values and the window's texts, never the
+  // window's stored bits: the window's rules run only where their texts or
+  // failure could differ from the exact values'.
   TStudyRequest run = study_request;
-  const bool exact = request.outputs.json || request.study.table_file || request.study.wide_file || html ||
-                     request.outputs.figure_file || record.IsStudyTable();
-  run.numbers = exact ? TNumbers::WindowAndExact : TNumbers::Window;
+  run.numbers = TNumbers::ExactWithTexts;
   try {
     record.study = RunStudy(*data.study, run);
   } catch (const std::bad_alloc&) {

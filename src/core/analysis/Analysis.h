@@ -9,9 +9,13 @@
 
 namespace velmora {
 
-// Which numbers an analysis computes: the window's alone, or the exact values
-// as well (which costs a third as much again).
-enum class TNumbers { Window, WindowAndExact };
+// Which numbers an analysis computes: the window's alone, the exact values
+// as well (which costs a third as much again), or the exact values with the
+// window's texts: there the window's rules run only where their texts or
+// failure could differ from the exact values' (analysis/SettledTexts.h),
+// and elsewhere the exact values stand in for the window's, with the same
+// texts, so the window's values are not its bits.
+enum class TNumbers { Window, WindowAndExact, ExactWithTexts };
 
 // `expr` and `calc` hold the same number of values, at most 2^31 − 1 (a
 // std::length_error otherwise). The ranges, the plot's scaling and the four

@@ -39,9 +39,16 @@ bool Below(const mpz_t numerator, const mpz_t denominator, long scale, long doub
   return mpfr_less_p(top.v, scaled.v);
 }
 
+// v·2^shift, within a relative 2^-52 (v ≥ 0).
+long double Approximately(const mpz_t v, long shift) {
+  long exponent = 0;
+  const double mantissa = mpz_get_d_2exp(&exponent, v);
+  return std::ldexp(static_cast<long double>(mantissa), static_cast<int>(exponent + shift));
+}
+
 }  // namespace
 
-TExactValues ExactStatistics(std::span<const double> expr, std::span<const double> calc) {
+TExactValues ExactStatistics(std::span<const double> expr, std::span<const double> calc, TExactScales* scales) {
   TExactValues values;
   if (expr.empty()) return values;
   TPairSums s;
@@ -121,6 +128,14 @@ TExactValues ExactStatistics(std::span<const double> expr, std::span<const doubl
     SetExactly(top.v, plus_larger ? minus_weighted.v : plus_weighted.v);
     SetExactly(bottom.v, plus_larger ? plus_weighted.v : minus_weighted.v);
     mpfr_div(balance.v, top.v, bottom.v, MPFR_RNDN);
+  }
+  if (scales) {
+    // A = n·Σ(x − x̄)²·2^(2·scale), and so B.
+    const long double n_pairs = static_cast<long double>(n);
+    scales->expr_spread = Approximately(a.v, -2 * scale) / n_pairs;
+    scales->calc_spread = Approximately(b.v, -2 * scale) / n_pairs;
+    scales->mean_plus = Approximately(plus.v, -scale - 1) / static_cast<long double>(count_plus);
+    scales->mean_minus = Approximately(minus.v, -scale - 1) / static_cast<long double>(count_minus);
   }
   mpfr_mul(balance.v, balance.v, r.v, MPFR_RNDN);
   values.iic = ToDouble(balance.v);

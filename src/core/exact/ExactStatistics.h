@@ -17,8 +17,19 @@ struct TExactValues {
   bool operator==(const TExactValues&) const = default;
 };
 
+// Sizes of the data that bound how far the window's rules can stray from the
+// exact values (analysis/SettledTexts.h), each within a relative 2^-52 of
+// its exact value: the sums of squares about the exact means, and IIC's
+// means of the two sides as its rule takes them.
+struct TExactScales {
+  long double expr_spread = 0, calc_spread = 0;
+  long double mean_plus = 0, mean_minus = 0;
+};
+
 // Both columns hold the same number of values. Empty where a formula is not
 // defined (a column of one value, no pairs) or an input is not finite.
-TExactValues ExactStatistics(std::span<const double> expr, std::span<const double> calc);
+// `scales`, when given, is set where r is.
+TExactValues ExactStatistics(std::span<const double> expr, std::span<const double> calc,
+                             TExactScales* scales = nullptr);
 
 }  // namespace velmora
