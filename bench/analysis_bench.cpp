@@ -58,6 +58,17 @@ void BM_Analyse1000Pairs(benchmark::State& state) {
 }
 BENCHMARK(BM_Analyse1000Pairs)->Unit(benchmark::kMicrosecond);
 
+// The same with the exact values and the window's texts.
+void BM_Analyse1000PairsWithTexts(benchmark::State& state) {
+  const TColumns columns = Pairs(kPairs);
+  for (auto _ : state) {
+    TAgreement agreement = Analyse(columns.expr, columns.calc, TNumbers::ExactWithTexts);
+    benchmark::DoNotOptimize(agreement);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPairs));
+}
+BENCHMARK(BM_Analyse1000PairsWithTexts)->Unit(benchmark::kMicrosecond);
+
 // Each iteration: 10^4 index sets drawn with replacement, gathered into two
 // columns and analysed. The index sets are drawn before the timing.
 void BM_Analyse10000SubColumns(benchmark::State& state) {

@@ -9,6 +9,7 @@
 
 #include "input/ReadInput.h"
 #include "numeric/Failure.h"
+#include "numeric/SideBySide.h"
 
 namespace velmora::cli {
 
@@ -107,9 +108,15 @@ TRunRecord RunInput(const std::string& file, const TRunRequest& request, const T
   }
   // The outputs show the exact values and the window's texts, never the
   // window's stored bits: the window's rules run only where their texts or
-  // failure could differ from the exact values'.
+  // failure could differ from the exact values'. Only the JSON line, the
+  // tables, the page and the figure's legend show the exact values (a study
+  // table's text too); without them a short file's literal statistics cost
+  // less than its exact sums.
   TStudyRequest run = study_request;
-  run.numbers = TNumbers::ExactWithTexts;
+  const bool exact = request.outputs.json || request.study.table_file || request.study.wide_file || html ||
+                     request.outputs.figure_file || record.IsStudyTable();
+  const bool short_file = data.study->expr.size() < kSideBySideFrom;
+  run.numbers = exact || !short_file ? TNumbers::ExactWithTexts : TNumbers::Window;
   try {
     record.study = RunStudy(*data.study, run);
   } catch (const std::bad_alloc&) {
