@@ -82,7 +82,7 @@ TRunRecord RunInput(const std::string& file, const TRunRequest& request, const T
   // bytes by their digest.
   TReadOptions table = request.input.table;
   table.choice.keep_lines = request.report.enabled || html;
-  const TStudyTableRequest study_table{request.study.calc, request.study.set};
+  const TStudyTableRequest study_table{request.study.calc, request.study.set, request.study.cv};
   const bool as_study = request.study.Asked() && record.format != TInputFormat::Pairs;
   record.input =
       ReadInput(file, record.format, table, request.input.max_pairs, as_study ? &study_table : nullptr, html);

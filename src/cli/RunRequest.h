@@ -40,6 +40,7 @@ struct TInputRequest {
 struct TStudyOptions {
   std::vector<std::string> calc;  // every --calc value, in order
   std::optional<TColumnRef> set;  // --set COL
+  std::vector<std::string> cv;    // every --cv value, in order
   // --train-labels, --test-labels: replace the default lists (folded).
   std::optional<std::vector<std::string>> train_labels, test_labels;
   std::optional<std::string> table_file;  // --table FILE (.csv or .tsv, or "-": standard output)

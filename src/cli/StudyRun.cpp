@@ -7,6 +7,7 @@
 
 #include "TerminalText.h"
 #include "numeric/Failure.h"
+#include "outputs/CvJson.h"
 #include "outputs/FigureOutput.h"
 #include "outputs/IntervalText.h"
 #include "outputs/JsonLine.h"
@@ -87,6 +88,7 @@ void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest
         values.comparison =
             ComparisonJson(*cell.comparison, cell.compared, cell.compared_rows, cell.comparison_left_out);
       }
+      if (cell.cv) values.cv = CvJson(*cell.cv);
       std::fputs(JsonLine(values).c_str(), out);
       std::fputc('\n', out);
     }
@@ -129,7 +131,14 @@ void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest
       for (const std::string& note : IntervalNotes(*cell.intervals))
         diagnostics.Note(record.file, heading + ": " + note);
     }
+    if (cell.cv && cell.cv->intervals) {
+      for (const std::string& note : IntervalNotes(*cell.cv->intervals))
+        diagnostics.Note(record.file, heading + ": cross-validated values: " + note);
+    }
     if (cell.report) {
+      if (cell.report->criteria.not_applicable) {
+        diagnostics.Note(record.file, heading + ": " + kCriteriaNotApplicable + ".");
+      }
       for (const std::string& sentence : UndefinedSentences(*cell.report)) {
         diagnostics.Note(record.file, heading + ": " + sentence);
       }

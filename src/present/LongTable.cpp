@@ -127,6 +127,19 @@ void ReportRows(TCellRows& rows, const TStudyCell& cell, TPlaceRows places) {
   rows.Verdict("criterion_q2", c.q2);
 }
 
+// A training cell's cross-validated values, with their bootstrap bounds.
+void CrossValidatedRows(TCellRows& rows, const TCrossValidated& cv) {
+  for (const char* name : kCrossValidatedNames) {
+    std::optional<TBounds> bounds;
+    if (cv.intervals) {
+      for (const TValueInterval& v : cv.intervals->values) {
+        if (v.name == name) bounds = v.bounds;
+      }
+    }
+    rows.Bounded(name, CrossValidatedValue(cv, name).value, bounds);
+  }
+}
+
 // The shortest text that reads back to the double (no stored value is
 // infinite or not a number).
 std::string Shortest(double value) {
@@ -142,11 +155,13 @@ std::vector<TLongRow> CellLongRows(const TStudyCell& cell, TPlaceRows places) {
   TCellRows rows(cell);
   AgreementRows(rows, cell);
   if (cell.agreement_intervals) AnalyticRows(rows, cell.agreement.exact, *cell.agreement_intervals);
-  if (!cell.report) return rows.Take();
-  ReportRows(rows, cell, places);
-  if (cell.intervals) {
-    for (const TCriterionShare& share : cell.intervals->holds) rows.Number("holds_" + share.name, share.share);
+  if (cell.report) {
+    ReportRows(rows, cell, places);
+    if (cell.intervals) {
+      for (const TCriterionShare& share : cell.intervals->holds) rows.Number("holds_" + share.name, share.share);
+    }
   }
+  if (cell.cv) CrossValidatedRows(rows, *cell.cv);
   return rows.Take();
 }
 

@@ -39,7 +39,8 @@ struct TPlaceRows {
 // window's rm2 values under the report's names (rm2_average, rm2_delta, ...);
 // with intervals the analytic ones and the agreement values; with a report
 // every other report value, each criterion as criterion_NAME and, with
-// intervals, the share of resamples in which each holds (holds_NAME). The
+// intervals, the share of resamples in which each holds (holds_NAME); on a
+// training cell with cross-validated values, q2_cv, rmse_cv, mae_cv, r2_cv. The
 // bounds are the bootstrap's for a value it resamples, else the analytic
 // interval's.
 std::vector<TLongRow> CellLongRows(const TStudyCell& cell, TPlaceRows places);

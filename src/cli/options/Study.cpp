@@ -47,6 +47,7 @@ std::optional<std::string> Check(const TRunRequest& request) {
   if ((study.train_labels || study.test_labels) && !study.set) {
     return study.train_labels ? "--train-labels needs --set" : "--test-labels needs --set";
   }
+  if (!study.cv.empty() && !study.set) return "--cv needs --set: the training rows are the set column's";
   if (study.set && request.report.train_file) {
     return "--train and --set both give a training set: the set column's training rows are the training set";
   }
@@ -103,6 +104,19 @@ constexpr TOptionRow kRows[] = {
      .usage_place = {TUsageLine::Tables, 90, "[--test-labels L,...]"},
      .store = [](TParsed& parsed,
                  const char* value) { return StoreLabels("--test-labels", value, parsed.request.study.test_labels); }},
+    {.name = "cv",
+     .argument = "COLS",
+     .help = "the columns of the models' cross-validated predictions of the\n"
+             "training rows (test rows' cells are ignored): a list in the\n"
+             "order of the models, MODEL=COL, or a pattern 'cv_*' whose * is\n"
+             "what --calc's * matched; gives q2_cv, rmse_cv, mae_cv, r2_cv",
+     .help_place = {THelpSection::Tables, 95},
+     .usage_place = {TUsageLine::Tables, 95, "[--cv COLS]"},
+     .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
+       if (*value == '\0') return "invalid --cv value '' (columns, MODEL=COL or a pattern)";
+       parsed.request.study.cv.push_back(value);
+       return std::nullopt;
+     }},
     {.name = "table",
      .argument = "FILE",
      .help = "also write the results in long form (file, model, set, value_name,\n"

@@ -143,6 +143,7 @@ std::string JsonLine(const TRunValues& values) {
   if (values.ci) object.Member("ci", *values.ci);
   if (values.agreement) object.Member("agreement", *values.agreement);
   if (values.comparison) object.Member("comparison", *values.comparison);
+  if (values.cv) object.Member("cv", *values.cv);
   object.Member("error", values.error);
   return object.Close();
 }

@@ -35,6 +35,8 @@ struct TRunValues {
   // With --ci: the "ci" and "agreement" objects' texts, and with several
   // models the "comparison" object's on the first model's line.
   std::optional<std::string> ci, agreement, comparison;
+  // With --cv, on a training set's line: the "cv" object's text.
+  std::optional<std::string> cv;
 };
 
 // The values of a run's record.

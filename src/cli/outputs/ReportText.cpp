@@ -200,7 +200,8 @@ std::string ReportJson(const TReport& report, const TLargestErrorPlace& place) {
   const TCriteria& c = report.criteria;
   member("criteria", "{\"golbraikh_tropsha\":" + BooleanText(c.golbraikh_tropsha) +
                          ",\"r0_2_difference\":" + BooleanText(c.r0_2_difference) + ",\"rm2\":" + BooleanText(c.rm2) +
-                         ",\"ccc\":" + BooleanText(c.ccc) + ",\"q2\":" + BooleanText(c.q2) + "}");
+                         ",\"ccc\":" + BooleanText(c.ccc) + ",\"q2\":" + BooleanText(c.q2) +
+                         (c.not_applicable ? ",\"why\":" + nlohmann::json(kCriteriaNotApplicable).dump() : "") + "}");
   return text + "}";
 }
 

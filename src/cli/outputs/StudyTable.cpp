@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -155,6 +156,16 @@ std::string StudyTableText(const TStudy& study, char separator) {
         row("holds_" + shares[s].name, [&](const TStudyCell& c) { return HoldsText(c, s, separator); });
       }
     }
+  }
+  // The training cells' cross-validated values; blank in the other cells.
+  const bool with_cv = std::any_of(study.cells.begin(), study.cells.end(), [](const TStudyCell& c) { return c.cv; });
+  for (const char* name : with_cv ? std::span(kCrossValidatedNames) : std::span<const char* const>()) {
+    row(name, [&](const TStudyCell& c) -> std::string {
+      if (!c.cv) return "";
+      const TValueInterval* interval = c.cv->intervals ? FindInterval(*c.cv->intervals, name) : nullptr;
+      const std::optional<double>& value = CrossValidatedValue(*c.cv, name).value;
+      return Number(value, separator) + (interval && value ? " " + BoundsText(interval->bounds, separator) : "");
+    });
   }
   const bool any_failed = std::any_of(study.cells.begin(), study.cells.end(),
                                       [](const TStudyCell& c) { return c.agreement.Failure().has_value(); });

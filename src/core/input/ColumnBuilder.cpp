@@ -39,6 +39,7 @@ void TColumnBuilder::Choose(const TColumnChoice& choice, const std::vector<std::
     slot_of_column_[index] = static_cast<int>(study_columns_.models.size() - 1);
   }
   study_models_.resize(study_columns_.models.size());
+  cv_of_model_ = choice.cv_of_model;
   ClearRow();
 }
 
@@ -105,9 +106,26 @@ TTableColumns TColumnBuilder::TakeColumns() {
   return columns;
 }
 
+// The cross-validated columns, read after the models, moved to their own
+// list.
+void TColumnBuilder::SplitCv() {
+  if (cv_of_model_.empty()) return;
+  const std::size_t models = cv_of_model_.size();
+  study_columns_.cv.resize(models);
+  study_columns_.cv_names.resize(models);
+  for (std::size_t m = 0; m < models; ++m) {
+    if (!cv_of_model_[m]) continue;
+    study_columns_.cv[m] = std::move(study_columns_.models[*cv_of_model_[m]]);
+    study_columns_.cv_names[m] = study_columns_.model_names[*cv_of_model_[m]];
+  }
+  study_columns_.models.resize(models);
+  study_columns_.model_names.resize(models);
+}
+
 TStudyColumns TColumnBuilder::TakeStudy() {
   study_columns_.expr = Taken(study_expr_);
   for (std::size_t k = 0; k < study_models_.size(); ++k) study_columns_.models[k] = Taken(study_models_[k]);
+  SplitCv();
   study_columns_.lines = Taken(study_lines_);
   return std::move(study_columns_);
 }

@@ -55,13 +55,15 @@ class TColumnBuilder {
  private:
   void AddPair(std::int64_t line);
   void AddStudyRow(std::int64_t line);
+  void SplitCv();
 
   const TChoiceOptions& choice_;
   const std::int32_t max_pairs_;
   const bool study_;
   bool has_id_ = false;
   bool has_set_ = false;
-  std::vector<int> slot_of_column_;  // a study's model slot of each column, or −1
+  std::vector<int> slot_of_column_;                      // a study's model slot of each column, or −1
+  std::vector<std::optional<std::size_t>> cv_of_model_;  // the choice's: cross-validated slots after the models
   TRowValues row_;
   std::int64_t kept_ = 0;
   std::int64_t skipped_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "sets/CvColumns.h"
 #include "sets/Models.h"
 #include "text/TerminalSafe.h"
 
@@ -108,8 +109,10 @@ class TChooser {
       TModelColumns models = ResolveModels(*names_, study_->calc, excluded);
       if (models.problem) return Stop(*models.problem + ".");
       c_.models = std::move(models.columns);
+      ChooseCv(excluded);
       return;
     }
+    if (!study_->cv.empty()) return Stop("--cv needs a " + std::string(noun_) + " with a header.");
     for (const std::string& value : study_->calc) {
       const std::optional<TColumnRef> ref = ColumnRefFromText(value);
       if (!ref || ref->number == 0) {
@@ -124,6 +127,20 @@ class TChooser {
         return Stop("the model " + std::to_string(ref->number) + " is named twice.");
       }
       c_.models.push_back(index);
+    }
+  }
+
+  // The cross-validated columns, after the models.
+  void ChooseCv(const std::vector<std::size_t>& excluded) {
+    if (study_->cv.empty()) return;
+    TCvColumns cv = ResolveCvColumns(*names_, study_->calc, c_.models, study_->cv, excluded);
+    if (cv.problem) return Stop(*cv.problem + ".");
+    const std::size_t models = c_.models.size();
+    c_.cv_of_model.resize(models);
+    for (std::size_t m = 0; m < models; ++m) {
+      if (!cv.of_model[m]) continue;
+      c_.cv_of_model[m] = c_.models.size();
+      c_.models.push_back(*cv.of_model[m]);
     }
   }
 

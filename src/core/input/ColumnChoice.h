@@ -24,12 +24,17 @@ inline constexpr std::size_t kNoColumn = std::numeric_limits<std::size_t>::max()
 struct TStudyTableRequest {
   std::vector<std::string> calc;
   std::optional<TColumnRef> set;
+  // The --cv values: the models' cross-validated predictions (sets/CvColumns.h).
+  std::vector<std::string> cv;
 };
 
 // 0-based column positions, kNoColumn where a column is not read.
 struct TColumnChoice {
   std::size_t expr = kNoColumn, calc = kNoColumn, id = kNoColumn, set = kNoColumn;
   std::vector<std::size_t> models;  // a study's, in the order asked
+  // With --cv, the cross-validated columns follow the models in `models`:
+  // each model's place there, if it has one (as long as the models).
+  std::vector<std::optional<std::size_t>> cv_of_model;
   std::optional<std::string> problem;
 };
 

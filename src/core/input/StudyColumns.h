@@ -17,6 +17,10 @@ struct TStudyColumns {
   std::optional<std::string> expr_name;     // none without a header
   std::vector<std::string> model_names;     // the header names, or the column numbers
   std::vector<std::vector<double>> models;  // each as long as expr
+  // With --cv: per model, its cross-validated predictions (as long as expr),
+  // or empty for a model without them; empty without --cv.
+  std::vector<std::vector<double>> cv;
+  std::vector<std::string> cv_names;  // per model: that column's name, or empty
   // The set column's name (its number without a header), its distinct
   // labels as written in the order they first appear, and each row's label
   // as an index into them, when there is one.

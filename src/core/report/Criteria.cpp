@@ -62,4 +62,15 @@ TCriteria CriteriaOf(const TReport& r) {
   return c;
 }
 
+TCriteria NotApplicableCriteria() {
+  TCriteria c;
+  c.not_applicable = true;
+  return c;
+}
+
+void AddCrossValidatedQ2(TCriteria& criteria, const TReportValue& q2_cv) {
+  criteria.q2_cv = q2_cv;
+  criteria.golbraikh_tropsha = And(criteria.golbraikh_tropsha, Above(q2_cv, 0.5));
+}
+
 }  // namespace velmora

@@ -45,7 +45,23 @@ const char* MaeJudgementText(TMaeJudgement judgement);  // "good", "moderate", "
 // Each criterion: true (met), false (not met) or empty (not decidable).
 struct TCriteria {
   std::optional<bool> golbraikh_tropsha, r0_2_difference, rm2, ccc, q2;
+  // A training set's criteria: none is decided (kCriteriaNotApplicable).
+  bool not_applicable = false;
+  // With cross-validated predictions, the training set's q2_cv, which
+  // Golbraikh and Tropsha's criterion also needs above 0.5.
+  std::optional<TReportValue> q2_cv;
 };
+
+// Why a training set's criteria are not decided.
+inline constexpr const char* kCriteriaNotApplicable =
+    "the external-validation criteria are not applicable: they are decided for test sets only";
+
+// The criteria of a training set: not applicable.
+TCriteria NotApplicableCriteria();
+
+// Golbraikh and Tropsha's criterion with its q² condition: also q2_cv > 0.5
+// (the training set's cross-validated Q²), in the same three-valued logic.
+void AddCrossValidatedQ2(TCriteria& criteria, const TReportValue& q2_cv);
 
 struct TReport {
   std::int64_t n = 0;

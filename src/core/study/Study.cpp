@@ -116,6 +116,47 @@ TCellPairs PairsOf(const std::vector<double>& all_expr, const std::vector<double
   return {expr, calc};
 }
 
+// Each model's cross-validated values on the training set's rows that hold
+// an expr and a cross-validated value, for the models with such a column.
+std::vector<std::optional<TCrossValidated>> CrossValidation(const TStudyColumns& columns, const TDataSet& training,
+                                                            const TStudyRequest& request) {
+  std::vector<std::optional<TCrossValidated>> of_model(columns.models.size());
+  if (columns.cv.empty() || !columns.set_column) return of_model;
+  std::vector<double> expr, predicted;
+  std::vector<std::int64_t> rows;
+  for (std::size_t m = 0; m < columns.models.size(); ++m) {
+    const std::vector<double>& cv = columns.cv[m];
+    if (cv.empty()) continue;
+    expr.clear(), predicted.clear(), rows.clear();
+    for (const std::int64_t row : training.rows) {
+      const auto r = static_cast<std::size_t>(row);
+      if (IsMissing(columns.expr[r]) || IsMissing(cv[r])) continue;
+      expr.push_back(columns.expr[r]);
+      predicted.push_back(cv[r]);
+      rows.push_back(row);
+    }
+    of_model[m] = CrossValidatedValues(expr, predicted, request.intervals);
+    of_model[m]->column = columns.cv_names[m];
+    of_model[m]->rows = rows;
+    of_model[m]->predictions = predicted;
+  }
+  return of_model;
+}
+
+// A training cell's criteria are not applicable; a test cell's
+// Golbraikh–Tropsha criterion also needs its model's q2_cv.
+void ApplyCrossValidation(const std::optional<TCrossValidated>& cv, TStudyCell& cell) {
+  if (cell.role == TSetRole::Training) {
+    cell.cv = cv;
+    if (cell.report) cell.report->criteria = NotApplicableCriteria();
+    if (cell.intervals) cell.intervals->holds.clear();
+    return;
+  }
+  if (!cv || !cell.report) return;
+  AddCrossValidatedQ2(cell.report->criteria, cv->q2_cv);
+  if (cell.intervals) AddCrossValidatedQ2(*cell.intervals, cv->q2_cv);
+}
+
 }  // namespace
 
 TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
@@ -146,6 +187,9 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
   } else {
     training = request.training;
   }
+  const std::vector<std::optional<TCrossValidated>> cv =
+      columns.set_column ? CrossValidation(columns, sets.front(), request)
+                         : std::vector<std::optional<TCrossValidated>>(columns.models.size());
   // A set without rows (training, when no row has its label) is no cell.
   if (columns.set_column) {
     std::erase_if(sets, [](const TDataSet& set) { return set.rows.empty(); });
@@ -197,6 +241,7 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
         cell.intervals = BootstrapIntervals(pairs.expr, pairs.calc, train, options);
         cell.agreement_intervals = AgreementIntervals(pairs.expr, pairs.calc, options.level);
       }
+      if (columns.set_column) ApplyCrossValidation(cv[m], cell);
       study.cells.push_back(std::move(cell));
     }
   }
@@ -238,6 +283,7 @@ TStudy WithoutReport(const TStudy& study) {
     view.compared = cell.compared;
     view.compared_rows = cell.compared_rows;
     view.comparison_left_out = cell.comparison_left_out;
+    view.cv = cell.cv;
   }
   return shown;
 }

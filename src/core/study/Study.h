@@ -15,6 +15,7 @@
 #include "report/Report.h"
 #include "resample/Intervals.h"
 #include "sets/Labels.h"
+#include "study/CrossValidation.h"
 
 namespace velmora {
 
@@ -45,6 +46,11 @@ struct TStudyCell {
   std::optional<TComparison> comparison;
   std::vector<std::string> compared;
   std::int64_t compared_rows = 0, comparison_left_out = 0;
+  // With cross-validated predictions (the columns' `cv`), on the model's
+  // training cell: the cross-validated values. A training cell's report
+  // decides no criterion; each test cell's Golbraikh–Tropsha criterion also
+  // needs the model's q2_cv.
+  std::optional<TCrossValidated> cv;
 };
 
 // A set without rows has no cells; a model without pairs on a set has no
