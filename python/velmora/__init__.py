@@ -9,6 +9,7 @@ neighbour of it, so a large common offset or values near the ends of the double 
     read(path, ...)              a data file, table or workbook read as velmora-stats reads it: a Table
     evaluate(data, expr, calc)   every model on every set of a table: an Evaluation
     figure(expr, calc)           the publication figure (parity, residuals or Bland-Altman): a Figure
+    y_randomisation(est, X, y)   an estimator refitted on scrambled responses, p-value and cR2p: a YRandomisation
 
 Inputs are one-dimensional sequences of numbers: float64 contiguous numpy arrays are read without a copy; lists,
 tuples, pandas Series and other arrays are converted. numpy and pandas are optional (the extras velmora[numpy] and
@@ -25,6 +26,7 @@ from ._analysis import Agreement, analyse
 from ._errors import AnalysisError, ReadError
 from ._figure import Figure, figure
 from ._intervals import Difference, Interval
+from ._randomisation import YRandomisation, y_randomisation
 from ._read import Table, read
 from ._report import Report, report
 from ._study import Evaluation, evaluate
@@ -39,11 +41,13 @@ __all__ = [
     "Figure",
     "Interval",
     "Difference",
+    "YRandomisation",
     "analyse",
     "report",
     "read",
     "evaluate",
     "figure",
+    "y_randomisation",
 ]
 
 

@@ -220,3 +220,30 @@ def figure(
     test_labels: _Labels = ...,
     statistics_set: Optional[str] = ...,
 ) -> Figure: ...
+class YRandomisation:
+    n: int
+    seed: int
+    r2: Optional[float]
+    q2: Optional[float]
+    r2_scrambled: List[Optional[float]]
+    q2_scrambled: Optional[List[Optional[float]]]
+    r2_mean: Optional[float]
+    r2_max: Optional[float]
+    q2_mean: Optional[float]
+    q2_max: Optional[float]
+    p_value: Optional[float]
+    q2_p_value: Optional[float]
+    cr2p: Optional[float]
+    cr2p_why: Optional[str]
+    cr2p_passes: Optional[bool]
+    cr2p_requirement: str
+    permutations: List[List[int]]
+    def _repr_html_(self) -> str: ...
+def y_randomisation(
+    estimator: Any,
+    X: Any,
+    y: _Column,
+    n: int = ...,
+    seed: int = ...,
+    cv: Any = ...,
+) -> YRandomisation: ...

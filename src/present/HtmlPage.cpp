@@ -265,8 +265,42 @@ class TPageWriter {
   // "name = value".
   std::string Is(std::string_view name, const TReportValue& value) { return Name(name) + " = " + Number(value.value); }
 
+  // A training cell's cross-validated values, with their bootstrap bounds.
+  void CrossValidated(const TPageCell& cell, const TCrossValidated& cv) {
+    out_ += "<table class=\"report\">\n<caption>The cross-validated values of " + Esc(CellName(cell)) + " (" +
+            Esc(cv.column) + ", " + std::to_string(cv.n) + (cv.n == 1 ? " row" : " rows") + ")</caption>\n";
+    out_ += "<thead><tr><th scope=\"col\">Value</th><th scope=\"col\">Rounded</th><th scope=\"col\">Double</th>" +
+            std::string(cv.intervals ? "<th scope=\"col\">Interval</th>" : "") + "</tr></thead>\n<tbody>\n";
+    for (const char* name : kCrossValidatedNames) {
+      const TReportValue& value = CrossValidatedValue(cv, name);
+      out_ += "<tr><th scope=\"row\">" + Name(name) + "</th>";
+      if (value.value) {
+        out_ += "<td class=\"num\">" + Number(value.value) + "</td><td class=\"num mono\">" + Shortest(*value.value) +
+                "</td>";
+      } else {
+        out_ += "<td colspan=\"2\">undefined: " + Esc(UndefinedText(value.why)) + "</td>";
+      }
+      if (cv.intervals) {
+        std::string bounds;
+        for (const TValueInterval& interval : cv.intervals->values) {
+          if (interval.name != name) continue;
+          bounds = interval.bounds ? "[" + Number(interval.bounds->lower) + ", " + Number(interval.bounds->upper) + "]"
+                                   : Esc(interval.why);
+        }
+        out_ += "<td class=\"num\">" + bounds + "</td>";
+      }
+      out_ += "</tr>\n";
+    }
+    out_ += "</tbody>\n</table>\n";
+  }
+
   void Criteria(const TPageCell& cell, const TReport& r) {
     const TCriteria& c = r.criteria;
+    if (c.not_applicable) {
+      out_ += "<p class=\"criteria\"" + (cell_id_.empty() ? "" : " id=\"" + cell_id_ + "-criteria\"") +
+              ">The criteria for " + Esc(CellName(cell)) + ": " + kCriteriaNotApplicable + ".</p>\n";
+      return;
+    }
     const auto t = [&](const char* threshold) {
       std::string text = threshold;
       for (char& ch : text) {
@@ -302,10 +336,12 @@ class TPageWriter {
     row("golbraikh_tropsha", "Golbraikh\u2013Tropsha", c.golbraikh_tropsha,
         needs(Name("r2") + " &gt; " + t("0.6") + ", and " + Name("r2_r0_2_ratio") + " &lt; " + t("0.1") + " with " +
                   k_range + Name("k") + k_top + ", or " + Name("r2_r0_2_prime_ratio") + " &lt; " + t("0.1") + " with " +
-                  k_range + Name("k_prime") + k_top,
+                  k_range + Name("k_prime") + k_top +
+                  (c.q2_cv ? ", and " + Name("q2_cv") + " &gt; " + t("0.5") + " of the training set" : std::string()),
               Is("r2", r.r2) + ", " + Is("r2_r0_2_ratio", r.r2_r0_2_ratio) + ", " + Is("k", r.k) + ", " +
-                  Is("r2_r0_2_prime_ratio", r.r2_r0_2_prime_ratio) + ", " + Is("k_prime", r.k_prime)),
-        Link("golbraikh2002"));
+                  Is("r2_r0_2_prime_ratio", r.r2_r0_2_prime_ratio) + ", " + Is("k_prime", r.k_prime) +
+                  (c.q2_cv ? ", " + Is("q2_cv", *c.q2_cv) : std::string())),
+        Link("golbraikh2002") + (c.q2_cv ? " " + Link("tropsha2010") : std::string()));
     row("r0_2_difference", "r<sub>0</sub><sup>2</sup> difference", c.r0_2_difference,
         needs(Name("r0_2_difference") + " &lt; " + t("0.3"), Is("r0_2_difference", r.r0_2_difference)),
         Link("golbraikh2003"));
@@ -365,6 +401,7 @@ class TPageWriter {
       ReportTable(cell, *cell.report);
       Criteria(cell, *cell.report);
     }
+    if (cell.cv) CrossValidated(cell, *cell.cv);
     LargestErrorsTable(cell);
     if (fragment_prefix_) {
       Figure(cell);
@@ -422,6 +459,7 @@ class TPageWriter {
   // The criteria's verdicts counted, linked to their table.
   std::string CriteriaCount(const TReport& report, const std::string& id) const {
     const TCriteria& c = report.criteria;
+    if (c.not_applicable) return "<a href=\"#" + id + "-criteria\">not applicable</a>";
     int pass = 0, fail = 0, open = 0;
     for (const std::optional<bool>& met : {c.golbraikh_tropsha, c.r0_2_difference, c.rm2, c.ccc, c.q2}) {
       (met ? (*met ? pass : fail) : open) += 1;

@@ -17,6 +17,7 @@
 
 #include "analysis/Agreement.h"
 #include "report/Report.h"
+#include "study/CrossValidation.h"
 
 namespace velmora::present {
 
@@ -64,6 +65,8 @@ struct TPageCell {
   std::vector<TPageAnalytic> analytic;
   // A test cell's rows with the largest |calc − expr|, largest first.
   std::vector<TPageError> largest_errors;
+  // A training cell's cross-validated values, with --cv.
+  std::optional<TCrossValidated> cv;
   // The parity figure as the renderer wrote it (SVG), or why there is none.
   std::optional<std::string> figure_svg;
   std::optional<std::string> figure_problem;

@@ -12,6 +12,7 @@ TPageCell PageCellOf(const TStudyCell& c) {
   cell.report = c.report;
   cell.max_error_line = c.max_error_line;
   cell.max_error_id = c.max_error_id;
+  cell.cv = c.cv;
   return cell;
 }
 

@@ -67,6 +67,10 @@ constexpr TReference kReferences[] = {
      "10.1177/096228029900800204"},
     {"efron1987", "Efron, B. Better bootstrap confidence intervals. J. Am. Stat. Assoc. 1987, 82, 171\u2013185.",
      "10.1080/01621459.1987.10478410"},
+    {"tropsha2010",
+     "Tropsha, A. Best practices for QSAR model development, validation, and exploitation. Mol. Inf. 2010, 29, "
+     "476\u2013488.",
+     "10.1002/minf.201000061"},
 };
 
 constexpr std::span<const std::string_view> kNone;
@@ -85,6 +89,8 @@ constexpr std::string_view kGolbraikh2003[] = {"golbraikh2003"};
 constexpr std::string_view kRm2Criterion[] = {"ojha2011", "roy2013"};
 constexpr std::string_view kChirico2012[] = {"chirico2012"};
 constexpr std::string_view kLinTerms[] = {"lin1989"};
+constexpr std::string_view kTropsha2010[] = {"tropsha2010"};
+constexpr std::string_view kGolbraikhWithQ2[] = {"golbraikh2002", "tropsha2010"};
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr TRange kCount{true, 0, kInf};
@@ -364,6 +370,39 @@ constexpr TValue kValues[] = {
      .range = kWord,
      .references = kRoy2016},
     // The agreement's own values.
+    {.name = "q2_cv",
+     .html = "q<sup>2</sup><sub>cv</sub>",
+     .formula =
+         "q\u00b2cv = 1 \u2212 \u03a3(y \u2212 p_cv)\u00b2 / \u03a3(y \u2212 \u0233)\u00b2 over the training rows "
+         "with a cross-validated (out-of-fold) prediction p_cv",
+     .help = "1 - PRESS / sum (y - mean(y))^2, PRESS = sum (y - p_cv)^2, over the training rows with a "
+             "cross-validated prediction p_cv (Tropsha, Mol. Inf. 29 (2010) 476-488)",
+     .direction = Higher,
+     .range = kUpToOne,
+     .references = kTropsha2010},
+    {.name = "rmse_cv",
+     .html = "RMSE<sub>cv</sub>",
+     .formula = "RMSEcv = \u221a(\u03a3(y \u2212 p_cv)\u00b2 / n) over the training rows with a "
+                "cross-validated prediction",
+     .help = "sqrt(PRESS / n) over the training rows with a cross-validated prediction",
+     .direction = Lower,
+     .range = kNonNegative,
+     .references = kTropsha2010},
+    {.name = "mae_cv",
+     .html = "MAE<sub>cv</sub>",
+     .formula = "MAEcv = \u03a3|y \u2212 p_cv| / n over the training rows with a cross-validated prediction",
+     .help = "sum |y - p_cv| / n over the training rows with a cross-validated prediction",
+     .direction = Lower,
+     .range = kNonNegative,
+     .references = kTropsha2010},
+    {.name = "r2_cv",
+     .html = "r<sup>2</sup><sub>cv</sub>",
+     .formula = "r\u00b2cv, the squared correlation of y and the cross-validated predictions p_cv of the "
+                "training rows",
+     .help = "the squared Pearson correlation of y and the cross-validated predictions of the training rows",
+     .direction = Higher,
+     .range = kUnit,
+     .references = kTropsha2010},
     {.name = "min_expr",
      .formula = "the smallest observed value",
      .agreement_help = "the smallest expr value (None for no pairs)",
@@ -456,8 +495,9 @@ constexpr TValue kValues[] = {
 constexpr TCriterion kCriteria[] = {
     {"golbraikh_tropsha",
      "r2 > 0.6, and (r2 - r0_2) / r2 < 0.1 with 0.85 <= k <= 1.15, or (r2 - r0_2_prime) / r2 < 0.1 with 0.85 <= "
-     "k_prime <= 1.15 (Golbraikh and Tropsha 2002)",
-     kGolbraikh},
+     "k_prime <= 1.15 (Golbraikh and Tropsha 2002); with cross-validated predictions (--cv) also q2_cv > 0.5 of the "
+     "training set (Tropsha 2010); decided for test sets only",
+     kGolbraikhWithQ2},
     {"r0_2_difference", "|r0_2 - r0_2_prime| < 0.3 (Golbraikh et al., J. Comput.-Aided Mol. Des. 17 (2003) 241-253)",
      kGolbraikh2003},
     {"rm2", "rm2_scaled_average > 0.5 and rm2_scaled_delta < 0.2 (Ojha et al. 2011; Roy et al. 2013)", kRm2Criterion},
