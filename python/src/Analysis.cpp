@@ -117,6 +117,7 @@ py::dict ReportDict(const TReport& report, bool training_set) {
   py::dict values;
   values["entries"] = entries;
   values["criteria"] = criteria;
+  values["criteria_why"] = c.not_applicable ? py::object(py::str(kCriteriaNotApplicable)) : py::none();
   return values;
 }
 

@@ -143,15 +143,11 @@ TColumn ColumnWithGapsOf(py::handle object, const std::string& name) {
   return column;
 }
 
-namespace {
-
 std::vector<double> StudyColumnOf(py::handle object, const std::string& name, TNanRule rule) {
   const TColumn column =
       rule == TNanRule::Refuse ? FiniteColumnOf(object, name.c_str(), rule, nullptr) : ColumnWithGapsOf(object, name);
   return {column.values.begin(), column.values.end()};
 }
-
-}  // namespace
 
 TStudyColumns StudyColumnsOf(py::handle expr, const std::vector<std::pair<std::string, py::object>>& models,
                              py::handle labels, const std::string& set_name, TNanRule rule) {

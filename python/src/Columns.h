@@ -45,6 +45,10 @@ pybind11::object ColumnToPython(std::vector<std::int64_t>&& values);
 enum class TNanRule { Refuse, Skip };
 TNanRule NanRuleOf(const std::string& text);
 
+// A study's column of `name`: NaN marks a missing value (refused under
+// Refuse), infinities are refused.
+std::vector<double> StudyColumnOf(pybind11::handle object, const std::string& name, TNanRule rule);
+
 // expr and calc of the same length with finite values (ValueError naming
 // the first bad index otherwise); with Skip the pairs holding a NaN are
 // dropped and counted.

@@ -30,6 +30,7 @@ struct TReadRequest {
   std::vector<std::string> calc;
   bool study = false, decimal_comma = false, header = true, calc_needed = true;
   std::optional<std::vector<std::string>> missing;
+  std::vector<std::string> cv = {};  // the models' cross-validated columns, as --cv
 };
 
 TInputFormat FormatOfRequest(const TReadRequest& request) {
@@ -65,7 +66,7 @@ py::dict ReadFile(const TReadRequest& request) {
   const TInputFormat format = FormatOfRequest(request);
   const TReadOptions options = OptionsOf(request);
   std::optional<TStudyTableRequest> study;
-  if (request.study) study = TStudyTableRequest{request.calc, RefOf(request.set, "set")};
+  if (request.study) study = TStudyTableRequest{request.calc, RefOf(request.set, "set"), request.cv};
   TInputData data;
   {
     const py::gil_scoped_release released;
@@ -93,6 +94,13 @@ py::dict ReadFile(const TReadRequest& request) {
     values["ids"] = columns.ids;
     values["lines"] = ColumnToPython(std::move(columns.lines));
     values["skipped"] = py::none();
+    // (model, column name, column) of each model's cross-validated predictions.
+    py::list cv;
+    for (std::size_t k = 0; k < columns.cv.size(); ++k) {
+      if (columns.cv_names[k].empty()) continue;
+      cv.append(py::make_tuple(columns.model_names[k], columns.cv_names[k], ColumnToPython(std::move(columns.cv[k]))));
+    }
+    values["cv"] = cv;
   } else {
     values["expr_name"] = data.expr_column;
     const std::string calc_name = data.calc_column.value_or(request.calc.empty() ? "calc" : request.calc.front());
@@ -102,6 +110,7 @@ py::dict ReadFile(const TReadRequest& request) {
     values["ids"] = data.ids;
     values["lines"] = ColumnToPython(std::move(data.lines));
     values["skipped"] = data.skipped.value_or(0);
+    values["cv"] = py::list();
   }
   values["models"] = models;
   return values;
@@ -115,15 +124,16 @@ void BindRead(py::module_& module) {
       [](std::string path, std::optional<std::string> format, std::optional<std::string> expr,
          std::vector<std::string> calc, bool study, std::optional<std::string> set, std::optional<std::string> id,
          std::optional<std::string> sheet, std::optional<std::string> delimiter, bool decimal_comma, bool header,
-         std::optional<std::vector<std::string>> missing, bool calc_needed) {
+         std::optional<std::vector<std::string>> missing, bool calc_needed, std::vector<std::string> cv) {
         TReadRequest request{std::move(path),  std::move(format),    std::move(expr),   std::move(set), std::move(id),
                              std::move(sheet), std::move(delimiter), std::move(calc),   study,          decimal_comma,
                              header,           calc_needed,          std::move(missing)};
+        request.cv = std::move(cv);
         return ReadFile(request);
       },
       py::arg("path"), py::arg("format"), py::arg("expr"), py::arg("calc"), py::arg("study"), py::arg("set"),
       py::arg("id"), py::arg("sheet"), py::arg("delimiter"), py::arg("decimal_comma"), py::arg("header"),
-      py::arg("missing"), py::arg("calc_needed"));
+      py::arg("missing"), py::arg("calc_needed"), py::arg("cv") = std::vector<std::string>{});
 }
 
 }  // namespace velmora::python

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sets/CvColumns.h"
 #include "sets/Labels.h"
 #include "sets/Models.h"
 
@@ -29,12 +30,26 @@ py::dict ResolveModelColumns(const std::vector<std::string>& headers, const std:
   return values;
 }
 
+// Each model's cross-validated column that the cv values `asked` name, as
+// --cv resolves them; or the core's problem.
+py::dict ResolveCv(const std::vector<std::string>& headers, const std::vector<std::string>& calc,
+                   const std::vector<std::size_t>& models, const std::vector<std::string>& asked,
+                   const std::vector<std::size_t>& excluded) {
+  const TCvColumns cv = ResolveCvColumns(headers, calc, models, asked, excluded);
+  py::dict values;
+  values["of_model"] = cv.of_model;
+  values["problem"] = cv.problem ? py::object(py::str(*cv.problem)) : py::none();
+  return values;
+}
+
 }  // namespace
 
 void BindNames(py::module_& module) {
   module.def(
       "fold_label", [](const std::string& label) { return FoldLabel(label); }, py::arg("label"));
   module.def("resolve_models", &ResolveModelColumns, py::arg("headers"), py::arg("asked"), py::arg("excluded"));
+  module.def("resolve_cv", &ResolveCv, py::arg("headers"), py::arg("calc"), py::arg("models"), py::arg("asked"),
+             py::arg("excluded"));
 }
 
 }  // namespace velmora::python

@@ -86,8 +86,8 @@ std::shared_ptr<TPyStudy> RunColumns(py::handle expr, const std::vector<std::pai
                                      const std::optional<std::vector<std::string>>& test_labels,
                                      const std::string& set_name, const std::optional<std::string>& expr_name,
                                      const std::string& separator, std::optional<double> level, std::int64_t resamples,
-                                     std::uint64_t seed, const std::string& method, const std::string& nan,
-                                     bool report) {
+                                     std::uint64_t seed, const std::string& method, const std::string& nan, bool report,
+                                     const std::vector<std::tuple<std::size_t, std::string, py::object>>& cv) {
   auto held = std::make_shared<TPyStudy>();
   held->separator = SeparatorOf(separator);
   TStudyRequest request;
@@ -95,6 +95,20 @@ std::shared_ptr<TPyStudy> RunColumns(py::handle expr, const std::vector<std::pai
   held->columns = StudyColumnsOf(expr, models, labels, set_name, NanRuleOf(nan));
   TStudyColumns& columns = held->columns;
   columns.expr_name = expr_name;  // the figure's axis
+  // Each (model index, name, column) of the models' cross-validated predictions.
+  if (!cv.empty()) {
+    columns.cv.resize(columns.models.size());
+    columns.cv_names.resize(columns.models.size());
+  }
+  for (const auto& [model, name, object] : cv) {
+    if (model >= columns.models.size()) throw py::value_error("cv names no model " + std::to_string(model));
+    columns.cv[model] = StudyColumnOf(object, name, TNanRule::Skip);
+    if (columns.cv[model].size() != columns.expr.size()) {
+      throw py::value_error("expr has " + std::to_string(columns.expr.size()) + " values and " + name + " " +
+                            std::to_string(columns.cv[model].size()) + "; they must be pairs");
+    }
+    columns.cv_names[model] = name;
+  }
   // A table's lines and ids, to place each cell's largest error.
   if (!lines.empty() && lines.size() != columns.expr.size()) throw py::value_error("one line per row");
   if (!ids.empty() && ids.size() != columns.expr.size()) throw py::value_error("one id per row");
@@ -107,6 +121,23 @@ std::shared_ptr<TPyStudy> RunColumns(py::handle expr, const std::vector<std::pai
   Run(*held, request);
   if (held->study.problem) throw py::value_error(ErrorBoxText(*held->study.problem));
   return held;
+}
+
+// A training cell's cross-validated values: the column, n, each value (None
+// where undefined, with its reason in "why") and, with intervals, "ci" as
+// the bootstrap's dict.
+py::dict CvDict(const TCrossValidated& cv) {
+  py::dict values, why;
+  values["column"] = cv.column;
+  values["n"] = cv.n;
+  for (const char* name : kCrossValidatedNames) {
+    const TReportValue& value = CrossValidatedValue(cv, name);
+    values[name] = value.value ? py::object(py::float_(*value.value)) : py::none();
+    if (!value.value) why[name] = UndefinedText(value.why);
+  }
+  values["why"] = why;
+  values["ci"] = cv.intervals ? py::object(BootstrapDict(*cv.intervals)) : py::none();
+  return values;
 }
 
 // Every cell of the study as a dict of its values.
@@ -132,6 +163,7 @@ py::list Cells(const TPyStudy& held) {
       ci["analytic"] = cell.agreement_intervals ? py::object(AnalyticDict(*cell.agreement_intervals)) : py::none();
       values["ci"] = ci;
     }
+    values["cv"] = cell.cv ? py::object(CvDict(*cell.cv)) : py::none();
     values["comparison"] = py::none();
     if (cell.comparison) {
       py::dict comparison;
@@ -242,7 +274,8 @@ void BindStudy(py::module_& module) {
   module.def("study", &RunColumns, py::arg("expr"), py::arg("models"), py::arg("labels"), py::arg("lines"),
              py::arg("ids"), py::arg("train_labels"), py::arg("test_labels"), py::arg("set_name"), py::arg("expr_name"),
              py::arg("separator"), py::arg("level"), py::arg("resamples"), py::arg("seed"), py::arg("method"),
-             py::arg("nan") = "skip", py::arg("report") = true);
+             py::arg("nan") = "skip", py::arg("report") = true,
+             py::arg("cv") = std::vector<std::tuple<std::size_t, std::string, py::object>>{});
 }
 
 }  // namespace velmora::python

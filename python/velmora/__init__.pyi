@@ -54,6 +54,8 @@ class Agreement:
 
 class Report:
     n: int
+    cv: Optional[Dict[str, Any]]
+    criteria_why: Optional[str]
     rmse: Optional[float]
     mae: Optional[float]
     max_abs_error: Optional[float]
@@ -114,6 +116,8 @@ class Table:
     expr_name: Optional[str]
     models: Dict[str, numpy.ndarray]
     calc_names: List[str]
+    cv: Dict[str, numpy.ndarray]
+    cv_of_model: Dict[str, str]
     calc: Optional[numpy.ndarray]
     set_column: Optional[str]
     set_labels: Optional[List[str]]
@@ -187,6 +191,7 @@ def read(
     missing: Union[None, str, Sequence[str]] = ...,
     train_labels: _Labels = ...,
     test_labels: _Labels = ...,
+    cv: Union[None, str, Sequence[str]] = ...,
 ) -> Table: ...
 def evaluate(
     data: Union[Table, Mapping[str, Any], Any],
@@ -201,6 +206,7 @@ def evaluate(
     train_labels: _Labels = ...,
     test_labels: _Labels = ...,
     separator: str = ...,
+    cv: Union[None, str, Sequence[str]] = ...,
 ) -> Evaluation: ...
 def figure(
     expr: _Column,

@@ -19,12 +19,16 @@ _CR2P_UNDEFINED = "the scrambled models' mean r2 exceeds the model's r2"
 
 
 def _clone(estimator):
-    """A fresh copy of the estimator: scikit-learn's clone where it is installed, else a deep copy."""
-    try:
-        from sklearn.base import clone
-    except ImportError:
-        return copy.deepcopy(estimator)
-    return clone(estimator)
+    """A fresh copy of the estimator: scikit-learn's clone where it is installed and the estimator has its
+    parameters (get_params), else a deep copy."""
+    if hasattr(estimator, "get_params"):
+        try:
+            from sklearn.base import clone
+        except ImportError:
+            pass
+        else:
+            return clone(estimator)
+    return copy.deepcopy(estimator)
 
 
 def _rows(X, indices):

@@ -44,12 +44,16 @@ class Table:
         self.numbers_as_text: int = values.get("numbers_as_text", 0)
         self.train_labels = train_labels
         self.test_labels = test_labels
+        # With cv: each model's cross-validated column by its name, and that name by the model's.
+        self.cv: Dict[str, Any] = {column_name: column for _, column_name, column in values.get("cv", [])}
+        self.cv_of_model: Dict[str, str] = {model: column_name for model, column_name, _ in values.get("cv", [])}
 
     @property
     def columns(self) -> Dict[str, Any]:
-        """The value columns by name: expr first, then the models."""
+        """The value columns by name: expr first, then the models, then their cross-validated columns."""
         columns = {self.expr_name or "expr": self.expr}
         columns.update(self.models)
+        columns.update(self.cv)
         return columns
 
     @property
@@ -84,7 +88,7 @@ def _labels_of(value, name: str = "labels") -> Optional[List[str]]:
 
 def read(path, *, expr=None, calc=None, set=None, id=None, format=None, sheet=None, delimiter=None,
          decimal_comma: bool = False, header: bool = True, missing=None, train_labels=None,
-         test_labels=None) -> Table:
+         test_labels=None, cv=None) -> Table:
     """Reads the file at `path` exactly as velmora-stats reads it: a pairs file, a CSV or TSV table or an .xlsx
     workbook (by its name, or `format` "pairs", "csv", "tsv" or "xlsx").
 
@@ -93,7 +97,9 @@ def read(path, *, expr=None, calc=None, set=None, id=None, format=None, sheet=No
     table keeps every row, NaN where a value is missing; otherwise the rows without both values are skipped and
     counted. sheet: a workbook's sheet by name or number; delimiter, decimal_comma, header and missing (a list of
     words or a comma-separated text) as the options of the same names; train_labels and test_labels: the set
-    labels of each role, kept for evaluate.
+    labels of each role, kept for evaluate; cv (with set): each model's cross-validated predictions, as
+    velmora-stats --cv names them (a list, "MODEL=COL" or a pattern), kept as Table.cv and the default of
+    evaluate.
 
     Raises ReadError (a ValueError) with velmora-stats's message; ValueError for an argument of the wrong type
     (naming it).
@@ -121,8 +127,13 @@ def read(path, *, expr=None, calc=None, set=None, id=None, format=None, sheet=No
     if isinstance(missing, str):
         missing = missing.split(",")
     missing = _checks.texts(missing, "missing")
+    cv_list = [] if cv is None else ([cv] if isinstance(cv, str) else list(cv))
+    if not all(isinstance(value, str) for value in cv_list):
+        raise ValueError("cv is a text or a list of texts: columns, MODEL=COL or a pattern")
+    if cv_list and set is None:
+        raise ValueError("cv needs set: the training rows are the set column's")
     values = _velmora.read(path, format, expr, calc_list, study, set, id, sheet, delimiter, decimal_comma, header,
-                           missing, True)
+                           missing, True, cv_list)
     if values["problem"] is not None:
         raise ReadError(path, values["problem"])
     return Table(path, values, train_labels, test_labels)

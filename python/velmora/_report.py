@@ -30,7 +30,8 @@ class Report:
 """
 
     __slots__ = ("_values", "_why", "_criteria", "_agreement", "_places", "_html", "_ci", "_rows",
-                 "_study", "_with_figure", "dropped", "model", "set", "role", "skipped", "file")
+                 "_study", "_with_figure", "dropped", "model", "set", "role", "skipped", "file", "cv",
+                 "criteria_why")
 
     def __init__(self, values: Dict[str, Any], agreement: Any = None, *, study: Any = None, dropped: int = 0,
                  model: Optional[str] = None, set: Optional[str] = None, role: Optional[str] = None,
@@ -50,6 +51,11 @@ class Report:
         self.file = file
         self._why = {name: why for name, _, why in values["entries"] if why is not None}
         self._criteria = dict(values["criteria"])
+        # Why no criterion is decided: a study's training set (its criteria are decided for test sets only).
+        self.criteria_why: Optional[str] = values.get("criteria_why")
+        # A training set's cross-validated values (evaluate with cv): column, n, q2_cv, rmse_cv, mae_cv, r2_cv,
+        # why (the reasons of the undefined ones) and ci (with ci); None otherwise.
+        self.cv: Optional[Dict[str, Any]] = None
         self._agreement = agreement
         self.dropped = dropped
         self.model = model
@@ -139,6 +145,8 @@ class Report:
             if name == "max_abs_error_row":
                 values.update(self._places)
         values["criteria"] = dict(self._criteria)
+        if self.criteria_why is not None:
+            values["criteria"]["why"] = self.criteria_why
         return values
 
     def _long_rows(self) -> List[Tuple[Any, ...]]:

@@ -176,9 +176,28 @@ def _column_of(data, name):
 
 
 
+def _cv_of(data, calc, cv, excluded_keys, models) -> List[Tuple[int, str, Any]]:
+    """(model index, column name, column) of each model's cross-validated predictions that `cv` names, as --cv
+    resolves them: a list in the models' order, MODEL=COL, or a pattern whose * is what calc's * matched."""
+    asked = [cv] if isinstance(cv, str) else list(cv)
+    if not all(isinstance(value, str) for value in asked):
+        raise ValueError("cv is a text or a list of texts: columns, MODEL=COL or a pattern")
+    keys = _headers_of(data)
+    headers = [str(key) for key in keys]
+    calc_values = [calc] if isinstance(calc, str) or not hasattr(calc, "__iter__") else list(calc)
+    positions = [headers.index(name) for name, _ in models]
+    excluded = [i for i, key in enumerate(keys) if any(_same_key(key, name) for name in excluded_keys)]
+    resolved = _velmora.resolve_cv(headers, [str(value) for value in calc_values], positions, asked, excluded)
+    if resolved["problem"] is not None:
+        problem = resolved["problem"]
+        raise (KeyError if " names no column" in problem else ValueError)(problem)
+    return [(m, headers[column], _column_of(data, keys[column]))
+            for m, column in enumerate(resolved["of_model"]) if column is not None]
+
+
 def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None, resamples: int = 10000,
              seed: int = 1, method: str = "bca", train_labels=None, test_labels=None,
-             separator: str = ".") -> Evaluation:
+             separator: str = ".", cv=None) -> Evaluation:
     """Every model of `calc` against the observed column `expr`, on each set of the `set` column, as velmora-stats
     --report reads a study table: `data` is a Table, a pandas DataFrame or a dict of columns. calc names the models
     as read() and --calc do: a key of the data, a number from 1, a comma-separated list or a pattern such as
@@ -189,7 +208,13 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
 
     With ci (a level such as 0.95; resamples, seed and method as for report): each cell's intervals, criteria
     shares and analytic values, and with several models their comparison on the same resamples, per set on the
-    rows where expr and each model with a result there have a value (Evaluation.comparison). ValueError for an
+    rows where expr and each model with a result there have a value (Evaluation.comparison).
+
+    cv names each model's cross-validated (out-of-fold) predictions of the training rows, as velmora-stats --cv:
+    a list in the models' order, "MODEL=COL" pairs or a pattern such as "cv_*" (a Table read with cv keeps its
+    pairs as the default). The training set's report then has cv: q2_cv, rmse_cv, mae_cv and r2_cv, and each
+    test set's Golbraikh-Tropsha criterion also needs q2_cv > 0.5. A training set's criteria are None, with
+    criteria_why saying they are decided for test sets only. ValueError for an
     argument of the wrong type or out of range (naming it). evaluation[model, set] takes the set's label as the
     table gives it.
     """
@@ -208,12 +233,18 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
             train_labels = data.train_labels
         if test_labels is None:
             test_labels = data.test_labels
+        if cv is None and data.cv_of_model:
+            cv = [f"{model}={column}" for model, column in data.cv_of_model.items() if model in data.calc_names]
     else:
         if expr is None or calc is None:
             raise ValueError("evaluate needs expr and calc: the names of the observed and the model columns")
         expr_name = expr
     excluded = [expr_name] + ([set] if set is not None else [])
-    pairs = [(name, _column_of(data, key)) for name, key in _models_of(data, calc, excluded)]
+    models = _models_of(data, calc, excluded)
+    pairs = [(name, _column_of(data, key)) for name, key in models]
+    cv_columns = [] if cv is None else _cv_of(data, calc, cv, excluded, models)
+    if cv_columns and set is None:
+        raise ValueError("cv needs set: the training rows are the set column's")
     labels = None
     if set is not None:
         labels = _label_texts(_column_of(data, set))
@@ -225,7 +256,7 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
     expr_column = _column_of(data, expr_name)
     study = _velmora.study(expr_column, pairs, labels, lines, ids, train_labels, test_labels,
                            str(set) if set is not None else "", str(expr_name), separator, level, resamples, seed,
-                           method)
+                           method, cv=cv_columns)
     results: Dict[Tuple[str, Optional[str]], Report] = {}
     comparison: Dict[Optional[str], Dict[str, Any]] = {}
     for index, cell in enumerate(study.cells()):
@@ -240,6 +271,7 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
                                                       set=cell["set"], role=cell["role"], skipped=cell["skipped"],
                                                       file=file, places=places, study=(study, index))
         results[(cell["model"], cell["set"])]._ci = cell["ci"]
+        results[(cell["model"], cell["set"])].cv = cell["cv"]
     evaluation = Evaluation(results, comparison if level is not None else None, notes=study.notes())
     evaluation._figure_source = (study, file)
     return evaluation

@@ -5,7 +5,7 @@ q2_cv = 1 - PRESS / sum (y - mean y)^2 with PRESS = sum (y - cv)^2, rmse_cv =
 sqrt(PRESS / n), mae_cv = sum |y - cv| / n and r2_cv the squared correlation
 of y and cv, each on the input doubles exactly, then rounded to the nearest
 double (the root to 3000 bits first). The data: the training rows of
-tests/fixtures/cv_study.csv with a cross-validated value, and the same rows
+tests/cli/fixtures/cv_study.csv with a cross-validated value, and the same rows
 shifted by 1e15 (where sums of doubles lose every digit).
 
 Run:  python3 derive_cv.py

@@ -32,11 +32,11 @@ TEST(ResolveCvColumns, ListsPairsAndPatternsPairEachModelWithItsColumn) {
   };
   const TCase cases[] = {
       {{"pred_*"}, {"cv_RF,cv_SVM"}, {4, 5}},
-      {{"pred_*"}, {"cv_SVM", "cv_RF"}, {5, 4}},              // one list over the values, in order
-      {{"pred_*"}, {"pred_SVM=cv_RF"}, {std::nullopt, 4}},    // a pair; the other model has none
-      {{"pred_*"}, {"cv_*"}, {4, 5}},                         // * is what pred_*'s * matched
-      {{"pred_RF", "pred_S*"}, {"cv_*"}, {std::nullopt, 5}},  // pred_RF was named, not matched
-      {{"pred_*"}, {"a=b", "cv_SVM"}, {6, 5}},                // a header holding = is a column
+      {{"pred_*"}, {"cv_SVM", "cv_RF"}, {5, 4}},               // one list over the values, in order
+      {{"pred_*"}, {"pred_SVM=cv_RF"}, {std::nullopt, 4}},     // a pair; the other model has none
+      {{"pred_*"}, {"cv_*"}, {4, 5}},                          // * is what pred_*'s * matched
+      {{"pred_RF", "pred_S*"}, {"cv_S*"}, {std::nullopt, 5}},  // pred_RF was named, not matched; * is "VM"
+      {{"pred_*"}, {"a=b", "cv_SVM"}, {6, 5}},                 // a header holding = is a column
   };
   for (const TCase& c : cases) {
     const TCvColumns cv = ResolveCvColumns(kHeaders, c.calc, kModels, c.cv, kExcluded);
@@ -96,7 +96,7 @@ TEST(ReadStudyTable, TheCrossValidatedColumnsComeApartFromTheModels) {
   EXPECT_TRUE(std::isnan(c.cv[1][1]));
 }
 
-// The columns of tests/fixtures/cv_study.csv.
+// The columns of tests/cli/fixtures/cv_study.csv.
 TStudyColumns CvStudy() {
   TStudyColumns c;
   c.expr = {5.2, 6.1, 4.8, 6.4, 7.0, 5.5, 7.4, 5.9, 8.3};
@@ -183,7 +183,9 @@ TEST(RunStudy, TrainingCriteriaAreNotApplicableAndTestCellsNeedQ2cv) {
     EXPECT_EQ(rf.golbraikh_tropsha, true);
     EXPECT_EQ(svm.golbraikh_tropsha, !cv);
     EXPECT_EQ(svm.q2_cv.has_value(), cv);
-    if (cv) EXPECT_EQ(svm.q2_cv->value, study.cells[2].cv->q2_cv.value);
+    if (cv) {
+      EXPECT_EQ(svm.q2_cv->value, study.cells[2].cv->q2_cv.value);
+    }
   }
 }
 

@@ -110,8 +110,8 @@ constexpr TOptionRow kRows[] = {
              "training rows (test rows' cells are ignored): a list in the\n"
              "order of the models, MODEL=COL, or a pattern 'cv_*' whose * is\n"
              "what --calc's * matched; gives q2_cv, rmse_cv, mae_cv, r2_cv",
-     .help_place = {THelpSection::Tables, 95},
-     .usage_place = {TUsageLine::Tables, 95, "[--cv COLS]"},
+     .help_place = {THelpSection::Tables, 92},
+     .usage_place = {TUsageLine::Tables, 92, "[--cv COLS]"},
      .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {
        if (*value == '\0') return "invalid --cv value '' (columns, MODEL=COL or a pattern)";
        parsed.request.study.cv.push_back(value);

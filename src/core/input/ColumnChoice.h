@@ -25,7 +25,7 @@ struct TStudyTableRequest {
   std::vector<std::string> calc;
   std::optional<TColumnRef> set;
   // The --cv values: the models' cross-validated predictions (sets/CvColumns.h).
-  std::vector<std::string> cv;
+  std::vector<std::string> cv = {};
 };
 
 // 0-based column positions, kNoColumn where a column is not read.
