@@ -134,7 +134,11 @@ def y_randomisation(estimator, X, y, n: int = 100, seed: int = 1, cv=None) -> YR
     """Y-randomisation of `estimator` (anything with fit(X, y) and predict(X), as scikit-learn's): a copy fitted
     on the responses `y`, then `n` copies each on a permutation of `y` drawn from `seed` (the estimator's own
     randomness is its random_state's). `cv` (a fold count, a splitter with split(X, y), or (training, held-out)
-    index pairs) adds the cross-validated Q2 of each. Needs numpy; returns a YRandomisation."""
+    index pairs) adds the cross-validated Q2 of each. Needs numpy; returns a YRandomisation.
+
+    Sources: C. Rucker, G. Rucker, M. Meringer, J. Chem. Inf. Model. 47 (2007) 2345-2357, doi:10.1021/ci700157b
+    (y-randomisation); I. Mitra, A. Saha, K. Roy, Mol. Simul. 36 (2010) 1067, doi:10.1080/08927022.2010.503326
+    (cR2p and its requirement cR2p > 0.5)."""
     numpy = _import_extra("numpy", "y_randomisation")
     if not all(hasattr(estimator, name) for name in ("fit", "predict")):
         raise TypeError("estimator needs fit(X, y) and predict(X) methods")
