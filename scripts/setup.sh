@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libpng-dev libcairo2-dev libpango1.0-dev libcsv-dev libgmp-dev libmpfr-dev
-  libzip-dev libexpat1-dev libboost-dev nettle-dev python3-openpyxl python3-xlsxwriter
+  libzip-dev libexpat1-dev libboost-dev libeigen3-dev nettle-dev python3-openpyxl python3-xlsxwriter
   chromium poppler-utils python3-html5lib
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core fonts-wqy-microhei fontconfig locales
