@@ -40,6 +40,9 @@ void TColumnBuilder::Choose(const TColumnChoice& choice, const std::vector<std::
   }
   study_models_.resize(study_columns_.models.size());
   cv_of_model_ = choice.cv_of_model;
+  domain_count_ = choice.domain_count;
+  study_columns_.model_descriptors = choice.model_descriptors;
+  study_columns_.model_leverage = choice.model_leverage;
   ClearRow();
 }
 
@@ -125,8 +128,16 @@ void TColumnBuilder::SplitCv() {
 TStudyColumns TColumnBuilder::TakeStudy() {
   study_columns_.expr = Taken(study_expr_);
   for (std::size_t k = 0; k < study_models_.size(); ++k) study_columns_.models[k] = Taken(study_models_[k]);
-  SplitCv();
   study_columns_.lines = Taken(study_lines_);
+  // The domain's columns were read as models: moved to their own place.
+  const std::size_t models = study_columns_.models.size() - domain_count_;
+  for (std::size_t k = models; k < study_columns_.models.size(); ++k) {
+    study_columns_.domain_names.push_back(std::move(study_columns_.model_names[k]));
+    study_columns_.domain_values.push_back(std::move(study_columns_.models[k]));
+  }
+  study_columns_.model_names.resize(models);
+  study_columns_.models.resize(models);
+  SplitCv();
   return std::move(study_columns_);
 }
 

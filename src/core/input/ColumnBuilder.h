@@ -75,6 +75,7 @@ class TColumnBuilder {
   TGrowingColumn study_expr_;
   std::vector<TGrowingColumn> study_models_;
   TGrowingColumnOf<std::int64_t> study_lines_;
+  std::size_t domain_count_ = 0;  // the last of the models' slots are the domain's columns
 };
 
 }  // namespace velmora

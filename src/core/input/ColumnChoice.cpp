@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "sets/CvColumns.h"
+#include "sets/DomainColumns.h"
 #include "sets/Models.h"
 #include "text/TerminalSafe.h"
 
@@ -110,9 +111,13 @@ class TChooser {
       if (models.problem) return Stop(*models.problem + ".");
       c_.models = std::move(models.columns);
       ChooseCv(excluded);
+      if (!c_.problem) ChooseDomain(excluded);
       return;
     }
     if (!study_->cv.empty()) return Stop("--cv needs a " + std::string(noun_) + " with a header.");
+    if (!study_->descriptors.empty() || !study_->leverage.empty()) {
+      return Stop("--descriptors and --leverage name the columns of a " + std::string(noun_) + " with a header.");
+    }
     for (const std::string& value : study_->calc) {
       const std::optional<TColumnRef> ref = ColumnRefFromText(value);
       if (!ref || ref->number == 0) {
@@ -142,6 +147,24 @@ class TChooser {
       c_.cv_of_model[m] = c_.models.size();
       c_.models.push_back(*cv.of_model[m]);
     }
+  }
+
+  // The domain's columns after the models and their cross-validated columns:
+  // never the expr, set, id, a model's or a cross-validated column.
+  void ChooseDomain(std::vector<std::size_t> excluded) {
+    if (study_->descriptors.empty() && study_->leverage.empty()) return;
+    const std::size_t model_count = c_.cv_of_model.empty() ? c_.models.size() : c_.cv_of_model.size();
+    std::vector<std::string> models;
+    for (std::size_t k = 0; k < c_.models.size(); ++k) {
+      excluded.push_back(c_.models[k]);
+      if (k < model_count) models.push_back((*names_)[c_.models[k]]);
+    }
+    TDomainColumns domain = ResolveDomainColumns(*names_, models, study_->descriptors, study_->leverage, excluded);
+    if (domain.problem) return Stop(*domain.problem + ".");
+    c_.domain_count = domain.columns.size();
+    c_.models.insert(c_.models.end(), domain.columns.begin(), domain.columns.end());
+    c_.model_descriptors = std::move(domain.descriptors);
+    c_.model_leverage = std::move(domain.leverage);
   }
 
   const std::vector<std::string>* names_;

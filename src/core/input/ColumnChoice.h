@@ -26,6 +26,9 @@ struct TStudyTableRequest {
   std::optional<TColumnRef> set;
   // The --cv values: the models' cross-validated predictions (sets/CvColumns.h).
   std::vector<std::string> cv = {};
+  // The applicability domain's --descriptors and --leverage values (see
+  // ResolveDomainColumns).
+  std::vector<std::string> descriptors = {}, leverage = {};
 };
 
 // 0-based column positions, kNoColumn where a column is not read.
@@ -35,6 +38,11 @@ struct TColumnChoice {
   // With --cv, the cross-validated columns follow the models in `models`:
   // each model's place there, if it has one (as long as the models).
   std::vector<std::optional<std::size_t>> cv_of_model;
+  // The domain's columns, read as the last `domain_count` of `models`, and
+  // each model's descriptors and leverage column among them.
+  std::size_t domain_count = 0;
+  std::vector<std::vector<std::size_t>> model_descriptors;
+  std::vector<std::optional<std::size_t>> model_leverage;
   std::optional<std::string> problem;
 };
 

@@ -31,6 +31,13 @@ struct TStudyColumns {
   std::vector<std::int64_t> lines;
   // With an id column, each row's text there (trimmed, maybe empty).
   std::vector<std::string> ids;
+  // With --descriptors or --leverage: the columns the domain reads (by
+  // name, NaN where missing), each model's descriptors and its leverage
+  // column as indices into them.
+  std::vector<std::string> domain_names;
+  std::vector<std::vector<double>> domain_values;
+  std::vector<std::vector<std::size_t>> model_descriptors;
+  std::vector<std::optional<std::size_t>> model_leverage;
 };
 
 inline bool IsMissing(double value) { return std::isnan(value); }

@@ -190,6 +190,7 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
   const std::vector<std::optional<TCrossValidated>> cv =
       columns.set_column ? CrossValidation(columns, sets.front(), request)
                          : std::vector<std::optional<TCrossValidated>>(columns.models.size());
+  const TDataSet training_set = columns.set_column ? sets.front() : TDataSet{};
   // A set without rows (training, when no row has its label) is no cell.
   if (columns.set_column) {
     std::erase_if(sets, [](const TDataSet& set) { return set.rows.empty(); });
@@ -202,6 +203,27 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
       return study;
     }
   }
+  // Each model's sets: with the domain, each test set followed by its rows
+  // inside the model's domain; the comparison takes those inside every
+  // model's.
+  std::vector<std::vector<TDataSet>> model_sets(columns.models.size(), sets);
+  if (request.domain && columns.set_column) {
+    study.domains = StudyDomains(columns, training_set, *request.domain);
+    std::vector<const TModelDomain*> every;
+    for (const TModelDomain& domain : study.domains) every.push_back(&domain);
+    std::vector<TDataSet> common;
+    for (std::size_t m = 0; m < columns.models.size(); ++m) model_sets[m].clear();
+    for (const TDataSet& set : sets) {
+      common.push_back(set);
+      for (std::size_t m = 0; m < columns.models.size(); ++m) model_sets[m].push_back(set);
+      if (set.role != TSetRole::Test) continue;
+      common.push_back(InDomainSet(set, every));
+      for (std::size_t m = 0; m < columns.models.size(); ++m) {
+        model_sets[m].push_back(InDomainSet(set, {&study.domains[m]}));
+      }
+    }
+    sets = std::move(common);
+  }
   // The pairs of one cell at a time, in buffers that every cell reuses.
   std::vector<double> expr, calc;
   std::size_t largest = 0;
@@ -212,7 +234,7 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
   for (std::size_t m = 0; m < columns.models.size(); ++m) {
     const std::vector<double>& model = columns.models[m];
     for (std::size_t k = 0; k < sets.size(); ++k) {
-      const TDataSet& set = sets[k];
+      const TDataSet& set = model_sets[m][k];
       TStudyCell cell;
       cell.model = columns.model_names[m];
       cell.model_index = m;
@@ -242,6 +264,7 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
         cell.agreement_intervals = AgreementIntervals(pairs.expr, pairs.calc, options.level);
       }
       if (columns.set_column) ApplyCrossValidation(cv[m], cell);
+      if (!study.domains.empty()) cell.domain = CellDomain(columns, m, study.domains[m], set);
       study.cells.push_back(std::move(cell));
     }
   }
@@ -284,7 +307,9 @@ TStudy WithoutReport(const TStudy& study) {
     view.compared_rows = cell.compared_rows;
     view.comparison_left_out = cell.comparison_left_out;
     view.cv = cell.cv;
+    view.domain = cell.domain;
   }
+  shown.domains = study.domains;
   return shown;
 }
 

@@ -16,6 +16,7 @@
 #include "resample/Intervals.h"
 #include "sets/Labels.h"
 #include "study/CrossValidation.h"
+#include "study/StudyDomain.h"
 
 namespace velmora {
 
@@ -51,6 +52,9 @@ struct TStudyCell {
   // decides no criterion; each test cell's Golbraikh–Tropsha criterion also
   // needs the model's q2_cv.
   std::optional<TCrossValidated> cv;
+  // With the domain: the set's rows inside, outside and of unknown domain,
+  // its outliers and the rows outside.
+  std::optional<TCellDomain> domain;
 };
 
 // A set without rows has no cells; a model without pairs on a set has no
@@ -60,6 +64,8 @@ struct TStudy {
   std::vector<TStudyCell> cells;   // by model, then by set
   std::vector<std::string> notes;  // made safe for a terminal
   std::optional<std::string> problem;
+  // With the domain: each model's, in the columns' order.
+  std::vector<TModelDomain> domains;
 };
 
 struct TStudyRequest {
@@ -74,6 +80,9 @@ struct TStudyRequest {
   // reports' (and their intervals') training set when the table has no set
   // column. The caller keeps them alive for the call.
   std::optional<std::span<const double>> training;
+  // The applicability domain of each model (with a set column): every test
+  // set is followed by its rows inside the domain as a set of its own.
+  std::optional<TDomainOptions> domain;
 };
 
 // Every model on every set (or on all rows without a set column); a label in
