@@ -18,6 +18,7 @@
 #include "outputs/JsonLine.h"
 #include "outputs/PlotPng.h"
 #include "outputs/ReportText.h"
+#include "outputs/ResidualsTable.h"
 #include "outputs/SaveAs.h"
 #include "outputs/SaveAsExact.h"
 #include "outputs/Texts.h"
@@ -96,6 +97,19 @@ void NoteNumbersAsText(const std::string& file, const TInputData& input, TDiagno
                              (input.numbers_as_text == 1 ? "a number" : "numbers"));
 }
 
+// The rows of --residuals of every file: on standard output for "-", else
+// into its file.
+void WriteResiduals(const TDomainRequest& domain, const std::string& rows, std::FILE* out, TDiagnostics& diagnostics) {
+  const std::string& file = *domain.residuals_file;
+  const std::string table = ResidualsHeader(ResidualsDelimiter(file)) + rows;
+  if (file == kStandardStream) {
+    std::fwrite(table.data(), 1, table.size(), out);
+    std::fflush(out);
+  } else if (const int error = ReplaceFile(file, table); error != 0) {
+    diagnostics.Fail(file, SystemErrorText(error));
+  }
+}
+
 }  // namespace
 
 int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
@@ -129,7 +143,8 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
   }
   const TStudyRequest study_request =
       StudyRequestOf(request, training ? std::optional<std::span<const double>>(*training) : std::nullopt);
-  TTables tables;  // the long and wide rows of every file
+  TTables tables;         // the long and wide rows of every file
+  std::string residuals;  // the --residuals rows of every file
   for (std::size_t i = 0; i < request.files.size(); ++i) {
     const std::string& file = request.files[i];
     PrintHeader(request, i, out);
@@ -142,6 +157,10 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     if (record.IsStudyTable()) {
       if (shown) {
         WriteStudy(record, *shown, request, out, diagnostics, tables);
+        if (request.domain.residuals_file && record.input.study) {
+          residuals +=
+              ResidualsRows(file, *shown, *record.input.study, ResidualsDelimiter(*request.domain.residuals_file));
+        }
       } else {
         diagnostics.Fail(file, record.problem.value_or(""));
       }
@@ -183,6 +202,7 @@ int RunFiles(const TRunRequest& request, std::FILE* out, std::FILE* errors) {
     if (cell) AddTables(file, *shown, request.study, tables);
   }
   WriteTables(request.study, tables, out, diagnostics);
+  if (request.domain.residuals_file) WriteResiduals(request.domain, residuals, out, diagnostics);
   if (page) page->Write(diagnostics);
   return diagnostics.ExitStatus();
 }

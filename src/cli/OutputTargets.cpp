@@ -85,6 +85,7 @@ std::vector<TOutputTarget> OutputTargetsOf(const TRunRequest& request) {
   add("--html", outputs.html_file);
   add("--table", request.study.table_file);
   add("--table-wide", request.study.wide_file);
+  add("--residuals", request.domain.residuals_file);
   return targets;
 }
 
@@ -101,7 +102,8 @@ std::optional<std::string> StandardOutputClash(const TRunRequest& request) {
   if (table && wide) return "--table - and --table-wide - both write standard output; at most one output may be -";
   // The other outputs are files: "-" would make one named "-".
   for (const TOutputTarget& target : OutputTargetsOf(request)) {
-    if (target.file == kStandardStream && target.option != "--table" && target.option != "--table-wide") {
+    if (target.file == kStandardStream && target.option != "--table" && target.option != "--table-wide" &&
+        target.option != "--residuals") {
       return target.option +
              " - : only --table and --table-wide write standard output as -; name a file (or /dev/stdout)";
     }

@@ -69,6 +69,7 @@ TStudyRequest StudyRequestOf(const TRunRequest& request, std::optional<std::span
   // The figures take each cell's pairs by their rows.
   study.keep_rows = html || request.outputs.figure_file.has_value();
   study.training = training;
+  if (request.domain.Asked()) study.domain = request.domain.Options(request.intervals.threads.value_or(0));
   return study;
 }
 
@@ -82,7 +83,8 @@ TRunRecord RunInput(const std::string& file, const TRunRequest& request, const T
   // bytes by their digest.
   TReadOptions table = request.input.table;
   table.choice.keep_lines = request.report.enabled || html;
-  const TStudyTableRequest study_table{request.study.calc, request.study.set, request.study.cv};
+  const TStudyTableRequest study_table{request.study.calc, request.study.set, request.study.cv,
+                                       request.domain.descriptors, request.domain.leverage};
   const bool as_study = request.study.Asked() && record.format != TInputFormat::Pairs;
   record.input =
       ReadInput(file, record.format, table, request.input.max_pairs, as_study ? &study_table : nullptr, html);

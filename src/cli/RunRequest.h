@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DomainRequest.h"
 #include "Figure.h"
 #include "FigureComposition.h"
 #include "input/ReadInput.h"
@@ -101,6 +102,7 @@ struct TRunRequest {
   TReportRequest report;
   TStudyOptions study;
   TIntervalRequest intervals;
+  TDomainRequest domain;
   char separator = '.';  // of the texts: the locale's, set where the program starts
   // The command's arguments as given (after the program's name), for the
   // page's provenance; empty when the request was made otherwise.
@@ -108,7 +110,9 @@ struct TRunRequest {
 
   // Whether the texts are written: not when --json or --table - takes
   // standard output.
-  bool TextsShown() const { return !outputs.json && !study.TableToStandardOutput(); }
+  bool TextsShown() const {
+    return !outputs.json && !study.TableToStandardOutput() && domain.residuals_file != kStandardStream;
+  }
 };
 
 // The format `file` is read in: --format, else the one its name implies

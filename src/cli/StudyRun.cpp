@@ -8,6 +8,7 @@
 #include "TerminalText.h"
 #include "numeric/Failure.h"
 #include "outputs/CvJson.h"
+#include "outputs/DomainJson.h"
 #include "outputs/FigureOutput.h"
 #include "outputs/IntervalText.h"
 #include "outputs/JsonLine.h"
@@ -89,6 +90,10 @@ void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest
             ComparisonJson(*cell.comparison, cell.compared, cell.compared_rows, cell.comparison_left_out);
       }
       if (cell.cv) values.cv = CvJson(*cell.cv);
+      if (cell.domain && cell.model_index < study.domains.size()) {
+        values.domain = DomainJson(study.domains[cell.model_index], *cell.domain);
+        values.outliers = OutliersJson(study.domains[cell.model_index], *cell.domain);
+      }
       std::fputs(JsonLine(values).c_str(), out);
       std::fputc('\n', out);
     }
@@ -112,7 +117,7 @@ void WriteStudy(const TRunRecord& record, const TStudy& study, const TRunRequest
   std::vector<std::pair<std::string, std::int64_t>> skipped;
   for (const TStudyCell& cell : study.cells) {
     if (skipped.empty() || skipped.back().first != cell.model) skipped.emplace_back(cell.model, 0);
-    skipped.back().second += cell.skipped;
+    if (!cell.within_domain) skipped.back().second += cell.skipped;
   }
   for (const auto& [model, count] : skipped) {
     if (count != 0) diagnostics.Note(record.file, model + ": " + Rows(count));

@@ -17,6 +17,7 @@ TFeature HtmlFeature();       // --html
 TFeature ReportFeature();     // --report, --train
 TFeature IntervalsFeature();  // --ci, --ci-level, --resamples, --seed, --threads, --ci-method
 TFeature StudyFeature();      // --set, --train-labels, --test-labels, --table
+TFeature DomainFeature();     // --descriptors, --leverage, their limits, --residuals
 TFeature GeneralFeature();    // --help, --version
 
 // Every feature, in the order their checks run.

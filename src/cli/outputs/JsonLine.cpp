@@ -144,6 +144,8 @@ std::string JsonLine(const TRunValues& values) {
   if (values.agreement) object.Member("agreement", *values.agreement);
   if (values.comparison) object.Member("comparison", *values.comparison);
   if (values.cv) object.Member("cv", *values.cv);
+  if (values.domain) object.Member("domain", *values.domain);
+  if (values.outliers) object.Member("outliers", *values.outliers);
   object.Member("error", values.error);
   return object.Close();
 }

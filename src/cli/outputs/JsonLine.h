@@ -37,6 +37,8 @@ struct TRunValues {
   std::optional<std::string> ci, agreement, comparison;
   // With --cv, on a training set's line: the "cv" object's text.
   std::optional<std::string> cv;
+  // With the domain: the "domain" object's and the "outliers" array's texts.
+  std::optional<std::string> domain, outliers;
 };
 
 // The values of a run's record.

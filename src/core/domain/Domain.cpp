@@ -130,6 +130,7 @@ TInDomain Judge(const TModelDomain& domain, const TDomainOptions& options, std::
 TModelDomain ModelDomain(const TDomainInput& input, const TDomainOptions& options) {
   const std::size_t rows = input.residuals.size();
   TModelDomain domain;
+  domain.options = options;
   domain.leverage.assign(rows, kUndefined);
   domain.distance_to_training.assign(rows, kUndefined);
   domain.std_residual.assign(rows, kUndefined);

@@ -39,6 +39,7 @@ struct TDomainInput {
 enum class TInDomain : std::int8_t { Unknown = -1, Outside = 0, Inside = 1 };
 
 struct TModelDomain {
+  TDomainOptions options;                  // as the domain was judged
   std::int64_t training_rows = 0;          // n of h*
   std::optional<std::int64_t> parameters;  // p′
   std::optional<double> leverage_limit;    // h*, where the leverage decides

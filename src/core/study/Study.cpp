@@ -207,17 +207,27 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
   // inside the model's domain; the comparison takes those inside every
   // model's.
   std::vector<std::vector<TDataSet>> model_sets(columns.models.size(), sets);
+  std::vector<bool> within_domain(sets.size(), false);
   if (request.domain && columns.set_column) {
     study.domains = StudyDomains(columns, training_set, *request.domain);
+    study.set_of_row.assign(rows, -1);
+    for (const TDataSet& set : sets) {
+      for (const std::int64_t row : set.rows)
+        study.set_of_row[static_cast<std::size_t>(row)] = static_cast<std::int32_t>(study.set_names.size());
+      study.set_names.push_back(set.name);
+    }
     std::vector<const TModelDomain*> every;
     for (const TModelDomain& domain : study.domains) every.push_back(&domain);
     std::vector<TDataSet> common;
     for (std::size_t m = 0; m < columns.models.size(); ++m) model_sets[m].clear();
+    within_domain.clear();
     for (const TDataSet& set : sets) {
       common.push_back(set);
+      within_domain.push_back(false);
       for (std::size_t m = 0; m < columns.models.size(); ++m) model_sets[m].push_back(set);
       if (set.role != TSetRole::Test) continue;
       common.push_back(InDomainSet(set, every));
+      within_domain.push_back(true);
       for (std::size_t m = 0; m < columns.models.size(); ++m) {
         model_sets[m].push_back(InDomainSet(set, {&study.domains[m]}));
       }
@@ -238,6 +248,7 @@ TStudy RunStudy(const TStudyColumns& columns, const TStudyRequest& request) {
       TStudyCell cell;
       cell.model = columns.model_names[m];
       cell.model_index = m;
+      cell.within_domain = within_domain[k];
       if (columns.set_column) cell.set = set.name, cell.role = set.role;
       const bool keep_rows = request.report || request.keep_rows;
       const TCellPairs pairs = PairsOf(columns.expr, model, set, !columns.set_column, keep_rows, expr, calc, cell);
@@ -308,8 +319,11 @@ TStudy WithoutReport(const TStudy& study) {
     view.comparison_left_out = cell.comparison_left_out;
     view.cv = cell.cv;
     view.domain = cell.domain;
+    view.within_domain = cell.within_domain;
   }
   shown.domains = study.domains;
+  shown.set_names = study.set_names;
+  shown.set_of_row = study.set_of_row;
   return shown;
 }
 

@@ -55,6 +55,9 @@ struct TStudyCell {
   // With the domain: the set's rows inside, outside and of unknown domain,
   // its outliers and the rows outside.
   std::optional<TCellDomain> domain;
+  // Whether the set is a test set restricted to its rows inside the domain,
+  // whose rows its test set's cell already counts.
+  bool within_domain = false;
 };
 
 // A set without rows has no cells; a model without pairs on a set has no
@@ -64,8 +67,11 @@ struct TStudy {
   std::vector<TStudyCell> cells;   // by model, then by set
   std::vector<std::string> notes;  // made safe for a terminal
   std::optional<std::string> problem;
-  // With the domain: each model's, in the columns' order.
+  // With the domain: each model's, in the columns' order, and each row's
+  // set as an index into `set_names` (−1 for a row in none).
   std::vector<TModelDomain> domains;
+  std::vector<std::string> set_names;
+  std::vector<std::int32_t> set_of_row;
 };
 
 struct TStudyRequest {
