@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sets/CvColumns.h"
+#include "sets/DomainColumns.h"
 #include "sets/Labels.h"
 #include "sets/Models.h"
 
@@ -39,6 +40,18 @@ py::dict ResolveCv(const std::vector<std::string>& headers, const std::vector<st
   py::dict values;
   values["of_model"] = cv.of_model;
   values["problem"] = cv.problem ? py::object(py::str(*cv.problem)) : py::none();
+
+// The domain's columns of --descriptors and --leverage values among
+// `headers`, each model's as positions in `columns`; or the core's problem.
+py::dict ResolveDomain(const std::vector<std::string>& headers, const std::vector<std::string>& models,
+                       const std::vector<std::string>& descriptors, const std::vector<std::string>& leverage,
+                       const std::vector<std::size_t>& excluded) {
+  const TDomainColumns domain = ResolveDomainColumns(headers, models, descriptors, leverage, excluded);
+  py::dict values;
+  values["columns"] = domain.columns;
+  values["descriptors"] = domain.descriptors;
+  values["leverage"] = domain.leverage;
+  values["problem"] = domain.problem ? py::object(py::str(*domain.problem)) : py::none();
   return values;
 }
 
@@ -50,6 +63,8 @@ void BindNames(py::module_& module) {
   module.def("resolve_models", &ResolveModelColumns, py::arg("headers"), py::arg("asked"), py::arg("excluded"));
   module.def("resolve_cv", &ResolveCv, py::arg("headers"), py::arg("calc"), py::arg("models"), py::arg("asked"),
              py::arg("excluded"));
+  module.def("resolve_domain", &ResolveDomain, py::arg("headers"), py::arg("models"), py::arg("descriptors"),
+             py::arg("leverage"), py::arg("excluded"));
 }
 
 }  // namespace velmora::python

@@ -6,6 +6,7 @@
 
 #include <pybind11/stl.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <span>
@@ -77,6 +78,67 @@ std::shared_ptr<TPyStudy> RunPairs(py::handle expr, py::handle calc, py::handle 
   return held;
 }
 
+// The domain's request of evaluate(): its columns into `columns` (NaN a
+// missing value), each model's descriptors and leverage column among them,
+// and the options.
+TDomainOptions DomainOf(const py::dict& domain, TStudyColumns& columns) {
+  for (const py::handle column : domain["columns"].cast<py::list>()) {
+    const TColumn values = ColumnWithGapsOf(column, "descriptors");
+    if (values.values.size() != columns.expr.size()) throw py::value_error("a descriptor column of another length");
+    columns.domain_values.emplace_back(values.values.begin(), values.values.end());
+  }
+  columns.model_descriptors = domain["descriptors"].cast<std::vector<std::vector<std::size_t>>>();
+  columns.model_leverage = domain["leverage"].cast<std::vector<std::optional<std::size_t>>>();
+  TDomainOptions options;
+  const std::string rule = domain["rule"].cast<std::string>();
+  options.rule = rule == "leverage"   ? TDomainRule::Leverage
+                 : rule == "distance" ? TDomainRule::Distance
+                                      : TDomainRule::Both;
+  options.leverage_limit = domain["leverage_limit"].cast<std::optional<double>>();
+  options.k = domain["k"].cast<std::size_t>();
+  options.z = domain["z"].cast<double>();
+  options.outlier_limit = domain["outlier_limit"].cast<double>();
+  options.parameters = domain["parameters"].cast<std::optional<std::int64_t>>();
+  return options;
+}
+
+// Each model's domain over every row: its rows' sets, leverages, distances,
+// standardised residuals, whether inside (None: unknown) and outliers, and
+// its limits.
+py::list DomainRows(const TPyStudy& held) {
+  const TStudy& study = held.study;
+  py::list models;
+  for (std::size_t m = 0; m < study.domains.size(); ++m) {
+    const TModelDomain& d = study.domains[m];
+    py::dict values;
+    values["model"] = held.columns.model_names[m];
+    py::list sets, inside, outlier;
+    for (std::size_t r = 0; r < d.in_domain.size(); ++r) {
+      const std::int32_t set = r < study.set_of_row.size() ? study.set_of_row[r] : -1;
+      sets.append(set >= 0 ? py::object(py::str(study.set_names[static_cast<std::size_t>(set)])) : py::none());
+      inside.append(d.in_domain[r] == TInDomain::Unknown ? py::object(py::none())
+                                                         : py::bool_(d.in_domain[r] == TInDomain::Inside));
+      outlier.append(std::isnan(d.std_residual[r]) ? py::object(py::none()) : py::bool_(d.outlier[r] != 0));
+    }
+    values["set"] = sets;
+    values["leverage"] = d.leverage;
+    values["distance"] = d.distance_to_training;
+    values["std_residual"] = d.std_residual;
+    values["in_domain"] = inside;
+    values["outlier"] = outlier;
+    values["h_star"] = d.leverage_limit;
+    values["leverage_reason"] = d.leverage_reason;
+    values["d_threshold"] = d.distance ? py::object(py::float_(d.distance->threshold)) : py::none();
+    values["distance_reason"] = d.distance_reason;
+    values["s"] = d.residual_scale;
+    values["s_reason"] = d.residual_reason;
+    values["parameters"] = d.parameters;
+    values["training_rows"] = d.training_rows;
+    models.append(values);
+  }
+  return models;
+}
+
 // A study of the columns: `models` as (name, column) pairs, `labels` each
 // row's set label or None; every cell with its agreement and, with
 // `report`, its report.
@@ -87,7 +149,8 @@ std::shared_ptr<TPyStudy> RunColumns(py::handle expr, const std::vector<std::pai
                                      const std::string& set_name, const std::optional<std::string>& expr_name,
                                      const std::string& separator, std::optional<double> level, std::int64_t resamples,
                                      std::uint64_t seed, const std::string& method, const std::string& nan, bool report,
-                                     const std::vector<std::tuple<std::size_t, std::string, py::object>>& cv) {
+                                     const std::vector<std::tuple<std::size_t, std::string, py::object>>& cv,
+                                     const std::optional<py::dict>& domain) {
   auto held = std::make_shared<TPyStudy>();
   held->separator = SeparatorOf(separator);
   TStudyRequest request;
@@ -118,6 +181,7 @@ std::shared_ptr<TPyStudy> RunColumns(py::handle expr, const std::vector<std::pai
   request.keep_rows = true;
   request.labels = LabelListsOf(train_labels, test_labels);
   held->labels = request.labels;
+  if (domain) request.domain = DomainOf(*domain, columns);
   Run(*held, request);
   if (held->study.problem) throw py::value_error(ErrorBoxText(*held->study.problem));
   return held;
@@ -164,6 +228,21 @@ py::list Cells(const TPyStudy& held) {
       values["ci"] = ci;
     }
     values["cv"] = cell.cv ? py::object(CvDict(*cell.cv)) : py::none();
+    values["domain"] = py::none();
+    if (cell.domain) {
+      py::dict domain;
+      domain["inside"] = cell.domain->inside;
+      domain["outside"] = cell.domain->outside;
+      domain["unknown"] = cell.domain->unknown;
+      const auto refs = [](const std::vector<TDomainRowRef>& rows) {
+        py::list list;
+        for (const TDomainRowRef& row : rows) list.append(py::make_tuple(row.line, row.id));
+        return list;
+      };
+      domain["outside_rows"] = refs(cell.domain->outside_rows);
+      domain["outliers"] = refs(cell.domain->outliers);
+      values["domain"] = domain;
+    }
     values["comparison"] = py::none();
     if (cell.comparison) {
       py::dict comparison;
@@ -258,6 +337,7 @@ void BindStudy(py::module_& module) {
   py::class_<TPyStudy, std::shared_ptr<TPyStudy>>(module, "Study")
       .def("cells", &Cells)
       .def("notes", [](const TPyStudy& held) { return held.study.notes; })
+      .def("domain_rows", &DomainRows)
       .def("html", &Html, py::arg("index"))
       .def("long_rows", &LongRows, py::arg("index"))
       .def("long_table", [](const TPyStudy& held) { return StudyLongRecords(held.study, PlacesOf(held)); })
@@ -275,7 +355,8 @@ void BindStudy(py::module_& module) {
              py::arg("ids"), py::arg("train_labels"), py::arg("test_labels"), py::arg("set_name"), py::arg("expr_name"),
              py::arg("separator"), py::arg("level"), py::arg("resamples"), py::arg("seed"), py::arg("method"),
              py::arg("nan") = "skip", py::arg("report") = true,
-             py::arg("cv") = std::vector<std::tuple<std::size_t, std::string, py::object>>{});
+             py::arg("cv") = std::vector<std::tuple<std::size_t, std::string, py::object>>{},
+             py::arg("domain") = py::none());
 }
 
 }  // namespace velmora::python

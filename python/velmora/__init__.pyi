@@ -142,6 +142,7 @@ class Evaluation:
     def __getitem__(self, key: Tuple[str, Optional[str]]) -> Report: ...
     def __len__(self) -> int: ...
     def to_frame(self, wide: bool = False) -> Any: ...
+    def residuals(self) -> Any: ...
     def _repr_html_(self) -> str: ...
     def figure(
         self,
@@ -207,6 +208,14 @@ def evaluate(
     test_labels: _Labels = ...,
     separator: str = ...,
     cv: Union[None, str, Sequence[str]] = ...,
+    descriptors: Union[None, str, Sequence[str], Mapping[str, Union[str, Sequence[str]]]] = ...,
+    leverage: Union[None, str, Mapping[str, str]] = ...,
+    parameters: Optional[int] = ...,
+    leverage_limit: Optional[float] = ...,
+    ad_k: int = ...,
+    ad_z: float = ...,
+    domain: str = ...,
+    outlier_limit: float = ...,
 ) -> Evaluation: ...
 def figure(
     expr: _Column,

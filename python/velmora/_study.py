@@ -7,6 +7,7 @@ from typing import Any, Dict, List, Mapping, Optional, Tuple
 
 from . import _checks, _velmora
 from ._catalogue import _CRITERIA, _REPORT_VALUES
+from ._extras import _import_extra
 from ._figure import Figure, _label_texts, _sides_of, _statistics_set_of
 from ._frame import _long_frame, _wide_frame
 from ._intervals import _comparison_of
@@ -39,6 +40,8 @@ class Evaluation:
         self.comparison = comparison
         # What figure() draws: set by evaluate.
         self._figure_source: Optional[Tuple[Any, ...]] = None
+        # With descriptors or leverage: the study and the rows residuals() lists.
+        self._domain: Optional[Tuple[Any, ...]] = None
 
     def __getitem__(self, key) -> Report:
         """The Report of (model, set): the set's label as the table gives it, compared without blanks at either end
@@ -54,6 +57,27 @@ class Evaluation:
 
     def __len__(self) -> int:
         return len(self.results)
+
+    def residuals(self):
+        """Every model's rows as velmora-stats --residuals writes them: a pandas DataFrame with file, model, set,
+        line, id, expr, calc, residual (calc - expr), std_residual, leverage, distance, in_domain and outlier
+        (NaN or None where undefined). Needs evaluate's descriptors or leverage and pandas."""
+        if self._domain is None:
+            raise ValueError("residuals() needs evaluate(descriptors=...) or leverage=")
+        pandas = _import_extra("pandas", "Evaluation.residuals()")
+        study, file, lines, ids, expr, pairs = self._domain
+        expr = [float(value) for value in expr]
+        frames = []
+        for (name, calc), rows in zip(pairs, study.domain_rows()):
+            calc = [float(value) for value in calc]
+            count = len(expr)
+            frames.append(pandas.DataFrame({
+                "file": [file] * count, "model": [name] * count, "set": rows["set"],
+                "line": lines if lines else [None] * count, "id": ids if ids else [None] * count,
+                "expr": expr, "calc": calc, "residual": [c - e for c, e in zip(calc, expr)],
+                "std_residual": rows["std_residual"], "leverage": rows["leverage"], "distance": rows["distance"],
+                "in_domain": rows["in_domain"], "outlier": rows["outlier"]}))
+        return pandas.concat(frames, ignore_index=True)
 
     def to_frame(self, wide: bool = False):
         """The tidy form of velmora-stats --table: one row per model, set and value, with the columns file (the
@@ -195,9 +219,51 @@ def _cv_of(data, calc, cv, excluded_keys, models) -> List[Tuple[int, str, Any]]:
             for m, column in enumerate(resolved["of_model"]) if column is not None]
 
 
+def _domain_values(spec, name) -> List[str]:
+    # A str, a list of them, or {model: columns}: the values of --descriptors or --leverage.
+    if spec is None:
+        return []
+    if isinstance(spec, str):
+        return [spec]
+    if isinstance(spec, Mapping):
+        values = []
+        for model, columns in spec.items():
+            for column in [columns] if isinstance(columns, str) else list(columns):
+                values.append(f"{model}={column}")
+        return values
+    values = list(spec)
+    if not all(isinstance(value, str) for value in values):
+        raise ValueError(f"{name} is a column name, a list of them or a dict of model to columns")
+    return values
+
+
+def _domain_of(data, models, excluded_keys, descriptors, leverage, options) -> Optional[Dict[str, Any]]:
+    """The domain's request: the columns descriptors and leverage name (as --descriptors and --leverage), each
+    model's among them, and the options."""
+    descriptor_values, leverage_values = _domain_values(descriptors, "descriptors"), _domain_values(leverage, "leverage")
+    if not descriptor_values and not leverage_values:
+        return None
+    keys = _headers_of(data)
+    headers = [str(key) for key in keys]
+    model_names = [name for name, _ in models]
+    excluded = [i for i, key in enumerate(keys)
+                if any(_same_key(key, name) for name in list(excluded_keys) + [k for _, k in models])]
+    resolved = _velmora.resolve_domain(headers, model_names, descriptor_values, leverage_values, excluded)
+    if resolved["problem"] is not None:
+        problem = resolved["problem"]
+        raise (KeyError if " names no column " in problem else ValueError)(problem)
+    domain = dict(options)
+    domain["columns"] = [_column_of(data, keys[i]) for i in resolved["columns"]]
+    domain["descriptors"] = resolved["descriptors"]
+    domain["leverage"] = resolved["leverage"]
+    return domain
+
+
 def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None, resamples: int = 10000,
              seed: int = 1, method: str = "bca", train_labels=None, test_labels=None,
-             separator: str = ".", cv=None) -> Evaluation:
+             separator: str = ".", cv=None, descriptors=None, leverage=None, parameters: Optional[int] = None,
+             leverage_limit: Optional[float] = None, ad_k: int = 5, ad_z: float = 0.5, domain: str = "both",
+             outlier_limit: float = 3.0) -> Evaluation:
     """Every model of `calc` against the observed column `expr`, on each set of the `set` column, as velmora-stats
     --report reads a study table: `data` is a Table, a pandas DataFrame or a dict of columns. calc names the models
     as read() and --calc do: a key of the data, a number from 1, a comma-separated list or a pattern such as
@@ -217,6 +283,12 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
     criteria_why saying they are decided for test sets only. ValueError for an
     argument of the wrong type or out of range (naming it). evaluation[model, set] takes the set's label as the
     table gives it.
+
+    descriptors (a column, a pattern, a list of them, or a dict of model to columns) and leverage (a column of
+    leverages computed elsewhere, or a dict of model to column, with parameters p') give the applicability domain
+    as --descriptors and --leverage do, with leverage_limit, ad_k, ad_z, domain ("leverage", "distance" or
+    "both") and outlier_limit as the options of the same names; they need set. Each test set is then followed by
+    its rows inside the domain, the set "NAME (in domain)", and Evaluation.residuals() gives every row.
     """
     if not isinstance(data, (Table, Mapping)) and not hasattr(data, "columns"):
         raise ValueError(f"data is a Table, a pandas DataFrame or a dict of columns, not {type(data).__name__}")
@@ -254,9 +326,19 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
         lines = data.lines.tolist() if len(data.lines) == len(data) else []
         ids = data.ids or []
     expr_column = _column_of(data, expr_name)
+    if domain not in ("leverage", "distance", "both"):
+        raise ValueError(f"domain is leverage, distance or both, not {domain!r}")
+    if leverage is not None and parameters is None:
+        raise ValueError("leverage needs parameters: the model's parameters p'")
+    cv_names = [name for _, name, _ in cv_columns]
+    domain_request = _domain_of(data, _models_of(data, calc, excluded), excluded + cv_names, descriptors, leverage,
+                                dict(rule=domain, leverage_limit=leverage_limit, k=int(ad_k), z=float(ad_z),
+                                     outlier_limit=float(outlier_limit), parameters=parameters))
+    if domain_request is not None and set is None:
+        raise ValueError("descriptors and leverage need set: the training rows define the domain")
     study = _velmora.study(expr_column, pairs, labels, lines, ids, train_labels, test_labels,
                            str(set) if set is not None else "", str(expr_name), separator, level, resamples, seed,
-                           method, cv=cv_columns)
+                           method, cv=cv_columns, domain=domain_request)
     results: Dict[Tuple[str, Optional[str]], Report] = {}
     comparison: Dict[Optional[str], Dict[str, Any]] = {}
     for index, cell in enumerate(study.cells()):
@@ -274,4 +356,6 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
         results[(cell["model"], cell["set"])].cv = cell["cv"]
     evaluation = Evaluation(results, comparison if level is not None else None, notes=study.notes())
     evaluation._figure_source = (study, file)
+    if domain_request is not None:
+        evaluation._domain = (study, file, lines, ids, expr_column, pairs)
     return evaluation

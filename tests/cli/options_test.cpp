@@ -58,7 +58,7 @@ std::string ManualPage() {
 
 TEST(OptionList, NamesAndPlacesAreDistinct) {
   const std::vector<TOptionRow> rows = options::AllOptions();
-  ASSERT_EQ(rows.size(), 39u);
+  ASSERT_EQ(rows.size(), 48u);
   std::set<std::string_view> names;
   std::set<std::pair<options::THelpSection, int>> help_places;
   std::set<std::pair<options::TUsageLine, int>> usage_places;

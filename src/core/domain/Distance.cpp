@@ -52,29 +52,39 @@ std::vector<double> NearestDistances(const TRowMatrix& training, const TRowMatri
   // training row within that margin of the k-th is measured directly.
   const double margin_factor = 8.0 * static_cast<double>(kept.size() + 1) * std::numeric_limits<double>::epsilon();
   std::vector<double> out(queries.rows * k);
-  constexpr std::size_t kBlock = 64;
+  constexpr std::size_t kBlock = 256;
   const std::size_t blocks = (queries.rows + kBlock - 1) / kBlock;
   const unsigned count = DomainThreads(threads, blocks, 1);
   InRanges(blocks, count, [&](std::size_t first, std::size_t last) {
-    std::vector<std::pair<double, Eigen::Index>> approx;
-    std::vector<double> exact;
+    std::vector<double> best(k), exact;
+    TMatrix dots;
     for (std::size_t b = first; b < last; ++b) {
       const std::size_t begin = b * kBlock, end = std::min(queries.rows, begin + kBlock);
       const auto rows = static_cast<Eigen::Index>(end - begin);
-      const Eigen::MatrixXd dots = q.middleRows(static_cast<Eigen::Index>(begin), rows) * t.transpose();
+      dots.noalias() = q.middleRows(static_cast<Eigen::Index>(begin), rows) * t.transpose();
       for (std::size_t r = begin; r < end; ++r) {
         const auto i = static_cast<Eigen::Index>(r - begin);
         const double q_norm = q.row(static_cast<Eigen::Index>(r)).squaredNorm();
-        approx.clear();
+        const auto approx = [&](Eigen::Index j) { return q_norm + t_norms(j) - 2.0 * dots(i, j); };
+        // The k smallest of the product's squared distances, kept sorted.
+        std::size_t held = 0;
         for (Eigen::Index j = 0; j < t.rows(); ++j) {
           if (self[r] == j) continue;
-          approx.emplace_back(q_norm + t_norms(j) - 2.0 * dots(i, j), j);
+          const double value = approx(j);
+          if (held == k && value >= best[k - 1]) continue;
+          std::size_t at = held < k ? held++ : k - 1;
+          while (at > 0 && best[at - 1] > value) {
+            best[at] = best[at - 1];
+            --at;
+          }
+          best[at] = value;
         }
-        std::nth_element(approx.begin(), approx.begin() + static_cast<std::ptrdiff_t>(k - 1), approx.end());
-        const double limit = approx[k - 1].first + margin_factor * (q_norm + t_largest);
+        // Every training row within the margin of the k-th, measured directly.
+        const double limit = best[k - 1] + margin_factor * (q_norm + t_largest);
         exact.clear();
-        for (const auto& [value, j] : approx) {
-          if (value <= limit) exact.push_back(DirectDistance(q, static_cast<Eigen::Index>(r), t, j));
+        for (Eigen::Index j = 0; j < t.rows(); ++j) {
+          if (self[r] != j && approx(j) <= limit)
+            exact.push_back(DirectDistance(q, static_cast<Eigen::Index>(r), t, j));
         }
         std::partial_sort(exact.begin(), exact.begin() + static_cast<std::ptrdiff_t>(k), exact.end());
         std::copy(exact.begin(), exact.begin() + static_cast<std::ptrdiff_t>(k),

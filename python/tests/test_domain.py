@@ -1,0 +1,73 @@
+"""The applicability domain in Python: evaluate(descriptors=..., leverage=...) gives the same cells as
+velmora-stats --descriptors, and Evaluation.residuals() the same rows as --residuals, bit for bit."""
+
+import math
+import os
+import subprocess
+
+import pytest
+
+import velmora
+from conftest import companion_json, fixture
+
+STUDY = ["--expr", "y", "--calc", "pred,pred2", "--set", "Set", "--id", "ID"]
+
+
+def companion_residuals(tmp_path, *arguments):
+    program = os.environ.get("VELMORA_STATS")
+    if not program:
+        pytest.skip("VELMORA_STATS names no velmora-stats to compare with")
+    out = tmp_path / "r.csv"
+    subprocess.run([program, *STUDY, *arguments, "--residuals", str(out), fixture("domain.csv")], check=True,
+                   capture_output=True, env=dict(os.environ, LC_ALL="C.UTF-8"))
+    pandas = pytest.importorskip("pandas")
+    return pandas.read_csv(out, keep_default_na=False, dtype=str)
+
+
+def same_field(value, text):
+    # The frame's value and the companion's field: numbers bit for bit, flags as true or false, empty for none.
+    if value is None or (isinstance(value, float) and math.isnan(value)):
+        return text == ""
+    if isinstance(value, bool):
+        return text == ("true" if value else "false")
+    if isinstance(value, (int, float)) and not isinstance(value, bool):
+        return text != "" and float(text).hex() == float(value).hex()
+    return str(value) == text
+
+
+@pytest.mark.parametrize("options, arguments", [
+    (dict(descriptors=["d*", "pred2=d1"], ad_k=3), ["--descriptors", "d*", "--descriptors", "pred2=d1", "--ad-k", "3"]),
+    (dict(descriptors={"pred": "d1,d2"}, leverage={"pred2": "d3"}, parameters=2, leverage_limit=4.5,
+          domain="leverage"),
+     ["--descriptors", "pred=d1,d2", "--leverage", "pred2=d3", "--parameters", "2", "--leverage-limit", "4.5",
+      "--domain", "leverage"]),
+])
+def test_residuals_and_cells_as_the_companion(tmp_path, options, arguments):
+    table = velmora.read(fixture("domain.csv"), expr="y", calc="pred,pred2", set="Set", id="ID")
+    evaluation = velmora.evaluate(table, **options)
+    frame = evaluation.residuals()
+    expected = companion_residuals(tmp_path, *arguments)
+    assert list(frame.columns) == list(expected.columns)
+    assert len(frame) == len(expected) == 2 * len(table)
+    for got, want in zip(frame.itertuples(index=False), expected.itertuples(index=False)):
+        for name, value, text in zip(frame.columns, got, want):
+            if name == "file":
+                continue
+            assert same_field(value, text), (name, value, text)
+    lines = {(line["model"], line["set"]): line for line in companion_json(*STUDY, *arguments, fixture("domain.csv"))}
+    assert set(evaluation.results) == set(lines)
+    assert ("pred", "test (in domain)") in lines
+    for key, line in lines.items():
+        assert evaluation[key].agreement.n == line["n"], key
+
+
+def test_domain_arguments_are_checked():
+    table = velmora.read(fixture("domain.csv"), expr="y", calc="pred,pred2", set="Set", id="ID")
+    with pytest.raises(ValueError, match="leverage needs parameters"):
+        velmora.evaluate(table, leverage="d3")
+    with pytest.raises(KeyError, match="--descriptors x\\* names no column"):
+        velmora.evaluate(table, descriptors="x*")
+    with pytest.raises(ValueError, match="pred9 is no model"):
+        velmora.evaluate(table, descriptors={"pred9": "d1"})
+    with pytest.raises(ValueError, match="residuals\\(\\) needs"):
+        velmora.evaluate(table).residuals()
