@@ -127,7 +127,10 @@ TEST(ModelDomain, InsideOutsideAndUnknownWithTheLimits) {
   EXPECT_EQ(domain.outlier[12], 0);
   // The leverage alone: the far row's leverage is well above h*.
   options.rule = TDomainRule::Leverage;
-  EXPECT_EQ(ModelDomain(s.input, options).in_domain[13], TInDomain::Outside);
+  const TModelDomain by_leverage = ModelDomain(s.input, options);
+  EXPECT_EQ(by_leverage.in_domain[13], TInDomain::Outside);
+  EXPECT_FALSE(by_leverage.distance);  // not computed
+  EXPECT_TRUE(std::isnan(by_leverage.distance_to_training[12]));
   options.leverage_limit = 1e9;
   EXPECT_EQ(ModelDomain(s.input, options).in_domain[13], TInDomain::Inside);
 }

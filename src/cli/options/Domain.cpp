@@ -153,7 +153,7 @@ constexpr TOptionRow kRows[] = {
     {.name = "domain",
      .argument = "R",
      .help = "leverage, distance or both (the default): what a row inside\n"
-             "the domain keeps within",
+             "the domain keeps within; with leverage no distance is computed",
      .help_place = {THelpSection::Tables, 116},
      .usage_place = {TUsageLine::Tables, 116, "[--domain R]"},
      .store = [](TParsed& parsed, const char* value) -> std::optional<std::string> {

@@ -52,8 +52,12 @@ void FromDescriptors(const TDomainInput& input, const TDomainOptions& options, T
     domain.distance_reason = reason;
     return;
   }
-  const TRowMatrix train = RowsOf(all, training);
-  const TRowMatrix rows = RowsOf(all, queries);
+  // Every row a training row or a query: the matrix itself, not a copy.
+  TRowMatrix train_copy, rows_copy;
+  if (training.size() != all.rows) train_copy = RowsOf(all, training);
+  if (queries.size() != all.rows) rows_copy = RowsOf(all, queries);
+  const TRowMatrix& train = training.size() == all.rows ? all : train_copy;
+  const TRowMatrix& rows = queries.size() == all.rows ? all : rows_copy;
   if (!input.leverages) {
     const TLeverages leverages = Leverages(train, rows, options.threads);
     domain.parameters = leverages.rank;
@@ -63,6 +67,11 @@ void FromDescriptors(const TDomainInput& input, const TDomainOptions& options, T
       domain.leverage[r] = leverages.leverage[i];
       out_of_span[r] = leverages.out_of_span[i];
     }
+  }
+  // The leverage alone decides: the distances are not computed.
+  if (options.rule == TDomainRule::Leverage) {
+    domain.distance_reason = "the leverage alone decides the domain";
+    return;
   }
   if (n < options.k + 1) {
     domain.distance_reason = "fewer training rows with every descriptor (" + std::to_string(n) + ") than k + 1 (" +

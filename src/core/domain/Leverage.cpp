@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "domain/Parallel.h"
 
@@ -14,9 +15,10 @@ namespace {
 using TMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
 // Rows begin..end of `matrix` standardised by `scales` (a constant column
-// only centred), after a column of ones.
-TMatrix Standardised(const TRowMatrix& matrix, const TColumnScales& scales, std::size_t begin, std::size_t end) {
-  TMatrix out(static_cast<Eigen::Index>(end - begin), static_cast<Eigen::Index>(matrix.cols + 1));
+// only centred), after a column of ones; row- or column-major.
+template <typename TOut = TMatrix>
+TOut Standardised(const TRowMatrix& matrix, const TColumnScales& scales, std::size_t begin, std::size_t end) {
+  TOut out(static_cast<Eigen::Index>(end - begin), static_cast<Eigen::Index>(matrix.cols + 1));
   for (std::size_t r = begin; r < end; ++r) {
     const auto i = static_cast<Eigen::Index>(r - begin);
     out(i, 0) = 1.0;
@@ -29,13 +31,13 @@ TMatrix Standardised(const TRowMatrix& matrix, const TColumnScales& scales, std:
   return out;
 }
 
-// The triangular factor R of a Householder QR of `block` (at most as many
-// rows as it has).
-Eigen::MatrixXd TriangleOf(const TMatrix& block) {
+// The triangular factor R of a Householder QR of `block`, factored in
+// place (at most as many rows as it has).
+Eigen::MatrixXd TriangleOf(Eigen::MatrixXd block) {
   const Eigen::Index width = block.cols();
   const Eigen::Index height = std::min(block.rows(), width);
-  Eigen::HouseholderQR<Eigen::MatrixXd> qr{Eigen::MatrixXd(block)};
-  return qr.matrixQR().topRows(height).triangularView<Eigen::Upper>();
+  const Eigen::HouseholderQR<Eigen::Ref<Eigen::MatrixXd>> qr(block);
+  return block.topRows(height).triangularView<Eigen::Upper>();
 }
 
 // R of the standardised training matrix: each thread's block of rows
@@ -46,20 +48,20 @@ Eigen::MatrixXd TrainingTriangle(const TRowMatrix& training, const TColumnScales
   std::vector<Eigen::MatrixXd> triangles(blocks);
   InRanges(blocks, blocks, [&](std::size_t first, std::size_t last) {
     for (std::size_t b = first; b < last; ++b) {
-      triangles[b] =
-          TriangleOf(Standardised(training, scales, training.rows * b / blocks, training.rows * (b + 1) / blocks));
+      triangles[b] = TriangleOf(Standardised<Eigen::MatrixXd>(training, scales, training.rows * b / blocks,
+                                                              training.rows * (b + 1) / blocks));
     }
   });
   if (blocks == 1) return triangles.front();
   Eigen::Index rows = 0;
   for (const Eigen::MatrixXd& t : triangles) rows += t.rows();
-  TMatrix stacked(rows, static_cast<Eigen::Index>(width));
+  Eigen::MatrixXd stacked(rows, static_cast<Eigen::Index>(width));
   Eigen::Index at = 0;
   for (const Eigen::MatrixXd& t : triangles) {
     stacked.middleRows(at, t.rows()) = t;
     at += t.rows();
   }
-  return TriangleOf(stacked);
+  return TriangleOf(std::move(stacked));
 }
 
 }  // namespace
