@@ -7,8 +7,8 @@ namespace velmora::cli::options {
 std::span<const TFeature> AllFeatures() {
   // The checks between options run in this order; the first failing one is reported.
   static const TFeature features[] = {ReportFeature(),  IntervalsFeature(), OutputsFeature(), HtmlFeature(),
-                                      ColumnsFeature(), StudyFeature(), DomainFeature(), IdFeature(),      SheetFeature(),
-                                      InputFeature(),   GeneralFeature()};
+                                      ColumnsFeature(), StudyFeature(),     DomainFeature(),  IdFeature(),
+                                      SheetFeature(),   InputFeature(),     GeneralFeature()};
   return features;
 }
 
