@@ -31,6 +31,7 @@ struct TReadRequest {
   bool study = false, decimal_comma = false, header = true, calc_needed = true;
   std::optional<std::vector<std::string>> missing;
   std::vector<std::string> cv = {};  // the models' cross-validated columns, as --cv
+  std::vector<std::string> descriptors = {}, leverage = {};  // the domain's columns, as --descriptors and --leverage
 };
 
 TInputFormat FormatOfRequest(const TReadRequest& request) {
@@ -66,7 +67,10 @@ py::dict ReadFile(const TReadRequest& request) {
   const TInputFormat format = FormatOfRequest(request);
   const TReadOptions options = OptionsOf(request);
   std::optional<TStudyTableRequest> study;
-  if (request.study) study = TStudyTableRequest{request.calc, RefOf(request.set, "set"), request.cv};
+  if (request.study) {
+    study = TStudyTableRequest{request.calc, RefOf(request.set, "set"), request.cv, request.descriptors,
+                               request.leverage};
+  }
   TInputData data;
   {
     const py::gil_scoped_release released;
@@ -101,6 +105,11 @@ py::dict ReadFile(const TReadRequest& request) {
       cv.append(py::make_tuple(columns.model_names[k], columns.cv_names[k], ColumnToPython(std::move(columns.cv[k]))));
     }
     values["cv"] = cv;
+    py::list domain;
+    for (std::size_t k = 0; k < columns.domain_values.size(); ++k) {
+      domain.append(py::make_tuple(columns.domain_names[k], ColumnToPython(std::move(columns.domain_values[k]))));
+    }
+    values["domain"] = domain;
   } else {
     values["expr_name"] = data.expr_column;
     const std::string calc_name = data.calc_column.value_or(request.calc.empty() ? "calc" : request.calc.front());
@@ -124,16 +133,20 @@ void BindRead(py::module_& module) {
       [](std::string path, std::optional<std::string> format, std::optional<std::string> expr,
          std::vector<std::string> calc, bool study, std::optional<std::string> set, std::optional<std::string> id,
          std::optional<std::string> sheet, std::optional<std::string> delimiter, bool decimal_comma, bool header,
-         std::optional<std::vector<std::string>> missing, bool calc_needed, std::vector<std::string> cv) {
+         std::optional<std::vector<std::string>> missing, bool calc_needed, std::vector<std::string> cv,
+         std::vector<std::string> descriptors, std::vector<std::string> leverage) {
         TReadRequest request{std::move(path),  std::move(format),    std::move(expr),   std::move(set), std::move(id),
                              std::move(sheet), std::move(delimiter), std::move(calc),   study,          decimal_comma,
                              header,           calc_needed,          std::move(missing)};
         request.cv = std::move(cv);
+        request.descriptors = std::move(descriptors);
+        request.leverage = std::move(leverage);
         return ReadFile(request);
       },
       py::arg("path"), py::arg("format"), py::arg("expr"), py::arg("calc"), py::arg("study"), py::arg("set"),
       py::arg("id"), py::arg("sheet"), py::arg("delimiter"), py::arg("decimal_comma"), py::arg("header"),
-      py::arg("missing"), py::arg("calc_needed"), py::arg("cv") = std::vector<std::string>{});
+      py::arg("missing"), py::arg("calc_needed"), py::arg("cv") = std::vector<std::string>{},
+      py::arg("descriptors") = std::vector<std::string>{}, py::arg("leverage") = std::vector<std::string>{});
 }
 
 }  // namespace velmora::python

@@ -43,7 +43,8 @@ def same_field(value, text):
       "--domain", "leverage"]),
 ])
 def test_residuals_and_cells_as_the_companion(tmp_path, options, arguments):
-    table = velmora.read(fixture("domain.csv"), expr="y", calc="pred,pred2", set="Set", id="ID")
+    domain = {name: options.pop(name) for name in ("descriptors", "leverage") if name in options}
+    table = velmora.read(fixture("domain.csv"), expr="y", calc="pred,pred2", set="Set", id="ID", **domain)
     evaluation = velmora.evaluate(table, **options)
     frame = evaluation.residuals()
     expected = companion_residuals(tmp_path, *arguments)
@@ -65,9 +66,9 @@ def test_domain_arguments_are_checked():
     table = velmora.read(fixture("domain.csv"), expr="y", calc="pred,pred2", set="Set", id="ID")
     with pytest.raises(ValueError, match="leverage needs parameters"):
         velmora.evaluate(table, leverage="d3")
-    with pytest.raises(KeyError, match="--descriptors x\\* names no column"):
-        velmora.evaluate(table, descriptors="x*")
-    with pytest.raises(ValueError, match="pred9 is no model"):
-        velmora.evaluate(table, descriptors={"pred9": "d1"})
+    with pytest.raises(velmora.ReadError, match="--descriptors x\\* names no column"):
+        velmora.read(fixture("domain.csv"), expr="y", calc="pred,pred2", set="Set", descriptors="x*")
+    with pytest.raises(velmora.ReadError, match="pred9 is no model"):
+        velmora.read(fixture("domain.csv"), expr="y", calc="pred,pred2", set="Set", descriptors={"pred9": "d1"})
     with pytest.raises(ValueError, match="residuals\\(\\) needs"):
         velmora.evaluate(table).residuals()

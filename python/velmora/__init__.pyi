@@ -193,6 +193,8 @@ def read(
     train_labels: _Labels = ...,
     test_labels: _Labels = ...,
     cv: Union[None, str, Sequence[str]] = ...,
+    descriptors: Union[None, str, Sequence[str], Mapping[str, Union[str, Sequence[str]]]] = ...,
+    leverage: Union[None, str, Mapping[str, str]] = ...,
 ) -> Table: ...
 def evaluate(
     data: Union[Table, Mapping[str, Any], Any],

@@ -47,6 +47,10 @@ class Table:
         # With cv: each model's cross-validated column by its name, and that name by the model's.
         self.cv: Dict[str, Any] = {column_name: column for _, column_name, column in values.get("cv", [])}
         self.cv_of_model: Dict[str, str] = {model: column_name for model, column_name, _ in values.get("cv", [])}
+        # read(descriptors=, leverage=): the domain's columns by name, and the values that named them.
+        self.domain_columns: Dict[str, Any] = {name: column for name, column in values.get("domain", [])}
+        self.descriptors: List[str] = []
+        self.leverage: List[str] = []
 
     @property
     def columns(self) -> Dict[str, Any]:
@@ -88,7 +92,7 @@ def _labels_of(value, name: str = "labels") -> Optional[List[str]]:
 
 def read(path, *, expr=None, calc=None, set=None, id=None, format=None, sheet=None, delimiter=None,
          decimal_comma: bool = False, header: bool = True, missing=None, train_labels=None,
-         test_labels=None, cv=None) -> Table:
+         test_labels=None, cv=None, descriptors=None, leverage=None) -> Table:
     """Reads the file at `path` exactly as velmora-stats reads it: a pairs file, a CSV or TSV table or an .xlsx
     workbook (by its name, or `format` "pairs", "csv", "tsv" or "xlsx").
 
@@ -99,7 +103,8 @@ def read(path, *, expr=None, calc=None, set=None, id=None, format=None, sheet=No
     words or a comma-separated text) as the options of the same names; train_labels and test_labels: the set
     labels of each role, kept for evaluate; cv (with set): each model's cross-validated predictions, as
     velmora-stats --cv names them (a list, "MODEL=COL" or a pattern), kept as Table.cv and the default of
-    evaluate.
+    evaluate; descriptors and leverage: the applicability domain's columns, as evaluate takes them, read with
+    the table and kept for evaluate.
 
     Raises ReadError (a ValueError) with velmora-stats's message; ValueError for an argument of the wrong type
     (naming it).
@@ -132,8 +137,14 @@ def read(path, *, expr=None, calc=None, set=None, id=None, format=None, sheet=No
         raise ValueError("cv is a text or a list of texts: columns, MODEL=COL or a pattern")
     if cv_list and set is None:
         raise ValueError("cv needs set: the training rows are the set column's")
+    from ._study import _domain_values
+    descriptor_values, leverage_values = _domain_values(descriptors, "descriptors"), _domain_values(leverage, "leverage")
+    if (descriptor_values or leverage_values) and not study:
+        raise ValueError("descriptors and leverage need set: the training rows define the domain")
     values = _velmora.read(path, format, expr, calc_list, study, set, id, sheet, delimiter, decimal_comma, header,
-                           missing, True, cv_list)
+                           missing, True, cv_list, descriptor_values, leverage_values)
     if values["problem"] is not None:
         raise ReadError(path, values["problem"])
-    return Table(path, values, train_labels, test_labels)
+    table = Table(path, values, train_labels, test_labels)
+    table.descriptors, table.leverage = descriptor_values, leverage_values
+    return table

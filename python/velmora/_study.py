@@ -194,6 +194,8 @@ def _column_of(data, name):
             return data.expr
         if data.sets is not None and name == data.set_column:
             return data.sets
+        if name in data.domain_columns:
+            return data.domain_columns[name]
         raise KeyError(f"the table has no column {name!r}; its columns are {data.names!r}")
     column = data[name]
     return column.to_numpy() if hasattr(column, "to_numpy") else column
@@ -243,7 +245,7 @@ def _domain_of(data, models, excluded_keys, descriptors, leverage, options) -> O
     descriptor_values, leverage_values = _domain_values(descriptors, "descriptors"), _domain_values(leverage, "leverage")
     if not descriptor_values and not leverage_values:
         return None
-    keys = _headers_of(data)
+    keys = _headers_of(data) + (list(data.domain_columns) if isinstance(data, Table) else [])
     headers = [str(key) for key in keys]
     model_names = [name for name, _ in models]
     excluded = [i for i, key in enumerate(keys)
@@ -307,6 +309,8 @@ def evaluate(data, expr=None, calc=None, set=None, *, ci: Optional[float] = None
             test_labels = data.test_labels
         if cv is None and data.cv_of_model:
             cv = [f"{model}={column}" for model, column in data.cv_of_model.items() if model in data.calc_names]
+        if descriptors is None and leverage is None:
+            descriptors, leverage = data.descriptors or None, data.leverage or None
     else:
         if expr is None or calc is None:
             raise ValueError("evaluate needs expr and calc: the names of the observed and the model columns")
