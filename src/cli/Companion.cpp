@@ -11,6 +11,7 @@
 #include "StudyRun.h"
 #include "TerminalText.h"
 #include "input/ReadInput.h"
+#include "io/ReplaceFile.h"
 #include "numeric/Failure.h"
 #include "outputs/FigureOutput.h"
 #include "outputs/HtmlOutput.h"
