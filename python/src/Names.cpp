@@ -40,6 +40,8 @@ py::dict ResolveCv(const std::vector<std::string>& headers, const std::vector<st
   py::dict values;
   values["of_model"] = cv.of_model;
   values["problem"] = cv.problem ? py::object(py::str(*cv.problem)) : py::none();
+  return values;
+}
 
 // The domain's columns of --descriptors and --leverage values among
 // `headers`, each model's as positions in `columns`; or the core's problem.

@@ -72,3 +72,24 @@ def test_domain_arguments_are_checked():
         velmora.read(fixture("domain.csv"), expr="y", calc="pred,pred2", set="Set", descriptors={"pred9": "d1"})
     with pytest.raises(ValueError, match="residuals\\(\\) needs"):
         velmora.evaluate(table).residuals()
+
+
+def test_cross_validated_residuals_scale_the_standardised_residuals():
+    # s over the training rows comes from cv - expr when cv is given, from calc - expr otherwise; numpy derives
+    # both, with p' the rank of the training descriptors with a column of ones.
+    numpy = pytest.importorskip("numpy")
+    rng = numpy.random.default_rng(7)
+    n_train, n_test = 14, 6
+    d1, d2 = rng.normal(size=n_train + n_test), rng.normal(size=n_train + n_test)
+    y = 2.0 + d1 - 0.5 * d2 + rng.normal(scale=0.3, size=d1.size)
+    calc = y + rng.normal(scale=0.1, size=d1.size)
+    cv = y + rng.normal(scale=0.6, size=d1.size)
+    data = dict(y=y, pred=calc, cv_pred=cv, d1=d1, d2=d2, Set=["training"] * n_train + ["test"] * n_test)
+    train = slice(0, n_train)
+    x = numpy.column_stack([numpy.ones(n_train), d1[train], d2[train]])
+    p = numpy.linalg.matrix_rank(x)
+    for options, predictions in ((dict(cv="cv_pred"), cv), (dict(), calc)):
+        evaluation = velmora.evaluate(data, expr="y", calc="pred", set="Set", descriptors="d1,d2", **options)
+        frame = evaluation.residuals()
+        s = math.sqrt(float(numpy.sum((predictions[train] - y[train]) ** 2)) / (n_train - p))
+        assert list(frame["std_residual"]) == pytest.approx(list((calc - y) / s), rel=1e-12)

@@ -20,7 +20,7 @@ TStudyTableRead ReadDomain(const std::string& bytes, std::vector<std::string> de
   TReadOptions options;
   options.choice.expr = ColumnRefFromText("y");
   options.choice.id = ColumnRefFromText("ID");
-  TStudyTableRequest study{{"p_*"}, ColumnRefFromText("Set"), std::move(descriptors), std::move(leverage)};
+  TStudyTableRequest study{{"p_*"}, ColumnRefFromText("Set"), {}, std::move(descriptors), std::move(leverage)};
   return ReadStudyTable(source, TInputFormat::Csv, options, study, 1000);
 }
 

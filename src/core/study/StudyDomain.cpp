@@ -27,10 +27,14 @@ TDomainRowRef RefOf(const TStudyColumns& columns, std::int64_t row) {
 }  // namespace
 
 std::vector<double> TrainingResiduals(const TStudyColumns& columns, std::size_t model, const TDataSet& training) {
+  // A model's cross-validated predictions, where it has them: fitted residuals
+  // of a flexible model are near 0 and would make s too small.
+  const bool cv = model < columns.cv.size() && !columns.cv[model].empty();
+  const std::vector<double>& predictions = cv ? columns.cv[model] : columns.models[model];
   std::vector<double> residuals;
   for (const std::int64_t row : training.rows) {
     const auto r = static_cast<std::size_t>(row);
-    const double e = columns.models[model][r] - columns.expr[r];
+    const double e = predictions[r] - columns.expr[r];
     if (!std::isnan(e)) residuals.push_back(e);
   }
   return residuals;

@@ -28,8 +28,9 @@ struct TCellDomain {
   std::vector<TDomainRowRef> outliers, outside_rows;
 };
 
-// The residuals that scale the standardised residuals: the model's fitted
-// residuals calc − expr over the training rows that have both.
+// The residuals that scale the standardised residuals over the training rows
+// that have both values: the model's cross-validated ones (cv − expr) where
+// it has a cross-validated column, else its fitted ones (calc − expr).
 std::vector<double> TrainingResiduals(const TStudyColumns& columns, std::size_t model, const TDataSet& training);
 
 // Every model's domain over every row, with the training set `training`.
