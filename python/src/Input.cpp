@@ -30,7 +30,7 @@ struct TReadRequest {
   std::vector<std::string> calc;
   bool study = false, decimal_comma = false, header = true, calc_needed = true;
   std::optional<std::vector<std::string>> missing;
-  std::vector<std::string> cv = {};  // the models' cross-validated columns, as --cv
+  std::vector<std::string> cv = {};                          // the models' cross-validated columns, as --cv
   std::vector<std::string> descriptors = {}, leverage = {};  // the domain's columns, as --descriptors and --leverage
 };
 
@@ -68,8 +68,8 @@ py::dict ReadFile(const TReadRequest& request) {
   const TReadOptions options = OptionsOf(request);
   std::optional<TStudyTableRequest> study;
   if (request.study) {
-    study = TStudyTableRequest{request.calc, RefOf(request.set, "set"), request.cv, request.descriptors,
-                               request.leverage};
+    study =
+        TStudyTableRequest{request.calc, RefOf(request.set, "set"), request.cv, request.descriptors, request.leverage};
   }
   TInputData data;
   {
