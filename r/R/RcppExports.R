@@ -17,6 +17,10 @@
     .Call(`_velmora_VmLongRows`, study, index)
 }
 
+.vm_html <- function(study, title, source, command, module) {
+    .Call(`_velmora_VmHtml`, study, title, source, command, module)
+}
+
 .vm_read <- function(path, format, expr, calc, study, set, id, sheet, delimiter, decimal_comma, header, missing) {
     .Call(`_velmora_VmRead`, path, format, expr, calc, study, set, id, sheet, delimiter, decimal_comma, header, missing)
 }

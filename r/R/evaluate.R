@@ -8,6 +8,7 @@ velmora_evaluate <- function(data, expr = NULL, calc = NULL, set = NULL, ci = NU
   file <- NA_character_
   lines <- numeric()
   ids <- character()
+  id_column <- character()
   if (inherits(data, "velmora_table")) {
     file <- data$file
     frame <- as.data.frame(data)
@@ -18,6 +19,7 @@ velmora_evaluate <- function(data, expr = NULL, calc = NULL, set = NULL, ci = NU
     if (is.null(test_labels)) test_labels <- data$test_labels
     if (length(data$lines) == length(data$expr)) lines <- data$lines
     ids <- data$ids
+    if (!is.null(data$id)) id_column <- data$id
   } else if (is.data.frame(data)) {
     frame <- data
     if (is.null(expr) || is.null(calc)) {
@@ -47,8 +49,16 @@ velmora_evaluate <- function(data, expr = NULL, calc = NULL, set = NULL, ci = NU
   comparison <- Filter(Negate(is.null), lapply(cells, function(cell) {
     if (is.null(cell$comparison)) NULL else c(list(set = cell$set, first = cell$model), cell$comparison)
   }))
+  source <- list(name = if (is.na(file)) "data frame" else file,
+                 format = if (inherits(data, "velmora_table")) data$format else "data frame",
+                 sheet = if (inherits(data, "velmora_table")) data$sheet, size = if (inherits(data, "velmora_table")) data$size,
+                 sha256 = if (inherits(data, "velmora_table")) data$sha256,
+                 roles = c("expr", rep("calc", length(models)), if (!is.null(set)) "set", if (length(id_column)) "id"),
+                 columns = c(expr, models, set, id_column), notes = character())
   structure(list(reports = reports, comparison = if (is.null(options$level)) NULL else comparison,
-                 notes = .vm_notes(study), study = study, file = file), class = "velmora_evaluation")
+                 notes = .vm_notes(study), study = study, file = file, source = source,
+                 call = gsub("[[:space:]]+", " ", paste(deparse(match.call()), collapse = " "))),
+            class = "velmora_evaluation")
 }
 
 .key <- function(model, set) if (is.na(set)) model else paste(model, set, sep = " / ")

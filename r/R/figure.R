@@ -22,3 +22,15 @@ velmora_figure <- function(x, file = NULL, format = NULL, kind = "parity", size 
   writeBin(bytes, .text(file, "file"))
   invisible(file)
 }
+
+# The validation page of an evaluation: the page library's HTML of its
+# study, as velmora-stats --html writes the page of the same table.
+velmora_html <- function(x, file, title = NULL) {
+  if (!inherits(x, "velmora_evaluation")) stop("x is a result of velmora_evaluate()", call. = FALSE)
+  source <- .subset2(x, "source")
+  if (is.null(title)) title <- basename(source$name)
+  page <- .vm_html(.subset2(x, "study"), .text(title, "title", null = FALSE), source, .subset2(x, "call"),
+                   .vm_figure_module())
+  writeLines(page, .text(file, "file", null = FALSE), sep = "", useBytes = TRUE)
+  invisible(file)
+}

@@ -22,6 +22,7 @@ velmora_read <- function(file, expr = NULL, calc = NULL, set = NULL, id = NULL, 
                      .flag(decimal_comma, "decimal_comma"), .flag(header, "header"), missing)
   if (!is.null(values$problem)) stop(velmora_error(paste0(file, ": ", values$problem)))
   values$file <- file
+  values$id <- id
   values$train_labels <- .labels(train_labels, "train_labels")
   values$test_labels <- .labels(test_labels, "test_labels")
   structure(values, class = "velmora_table")

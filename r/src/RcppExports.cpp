@@ -62,6 +62,22 @@ RcppExport SEXP _velmora_VmLongRows(SEXP studySEXP, SEXP indexSEXP) {
   return rcpp_result_gen;
   END_RCPP
 }
+// VmHtml
+std::string VmHtml(SEXP study, std::string title, Rcpp::List source, std::vector<std::string> command,
+                   std::string module);
+RcppExport SEXP _velmora_VmHtml(SEXP studySEXP, SEXP titleSEXP, SEXP sourceSEXP, SEXP commandSEXP, SEXP moduleSEXP) {
+  BEGIN_RCPP
+  Rcpp::RObject rcpp_result_gen;
+  Rcpp::RNGScope rcpp_rngScope_gen;
+  Rcpp::traits::input_parameter<SEXP>::type study(studySEXP);
+  Rcpp::traits::input_parameter<std::string>::type title(titleSEXP);
+  Rcpp::traits::input_parameter<Rcpp::List>::type source(sourceSEXP);
+  Rcpp::traits::input_parameter<std::vector<std::string> >::type command(commandSEXP);
+  Rcpp::traits::input_parameter<std::string>::type module(moduleSEXP);
+  rcpp_result_gen = Rcpp::wrap(VmHtml(study, title, source, command, module));
+  return rcpp_result_gen;
+  END_RCPP
+}
 // VmRead
 Rcpp::List VmRead(std::string path, Rcpp::Nullable<Rcpp::CharacterVector> format,
                   Rcpp::Nullable<Rcpp::CharacterVector> expr, std::vector<std::string> calc, bool study,
@@ -204,6 +220,7 @@ static const R_CallMethodDef CallEntries[] = {{"_velmora_VmCatalogue", (DL_FUNC)
                                               {"_velmora_VmFigure", (DL_FUNC)&_velmora_VmFigure, 7},
                                               {"_velmora_VmFigureModule", (DL_FUNC)&_velmora_VmFigureModule, 0},
                                               {"_velmora_VmLongRows", (DL_FUNC)&_velmora_VmLongRows, 2},
+                                              {"_velmora_VmHtml", (DL_FUNC)&_velmora_VmHtml, 5},
                                               {"_velmora_VmRead", (DL_FUNC)&_velmora_VmRead, 12},
                                               {"_velmora_VmReportText", (DL_FUNC)&_velmora_VmReportText, 2},
                                               {"_velmora_VmRunPairs", (DL_FUNC)&_velmora_VmRunPairs, 8},

@@ -42,7 +42,7 @@ Rcpp::NumericVector Lines(const std::vector<std::int64_t>& lines) {
 
 }  // namespace
 
-// The file's columns: list(format, problem, sheet, expr_name, expr, models
+// The file's columns: list(format, problem, sheet, size, sha256, expr_name, expr, models
 // (a named list), set_column, set_labels, label_of_row (from 1), ids, lines,
 // skipped); `study` keeps every row (NA where a value is missing).
 // [[Rcpp::export(name = ".vm_read")]]
@@ -71,7 +71,7 @@ Rcpp::List VmRead(std::string path, Rcpp::Nullable<Rcpp::CharacterVector> format
   if (study) request = velmora::TStudyTableRequest{calc, RefOf(OptionalText(set), "set")};
   velmora::TInputData data =
       velmora::ReadInput(path, input_format, options, velmora::kDefaultMaxPairs,
-                         request && input_format != velmora::TInputFormat::Pairs ? &*request : nullptr);
+                         request && input_format != velmora::TInputFormat::Pairs ? &*request : nullptr, true);
   Rcpp::List values;
   values.push_back(std::string(velmora::FormatName(input_format)), "format");
   if (!data.loaded) {
@@ -80,6 +80,8 @@ Rcpp::List VmRead(std::string path, Rcpp::Nullable<Rcpp::CharacterVector> format
   }
   values.push_back(R_NilValue, "problem");
   values.push_back(data.sheet ? Rcpp::wrap(*data.sheet) : R_NilValue, "sheet");
+  values.push_back(data.size ? Rcpp::wrap(static_cast<double>(*data.size)) : R_NilValue, "size");
+  values.push_back(data.sha256 ? Rcpp::wrap(*data.sha256) : R_NilValue, "sha256");
   Rcpp::List models;
   if (data.study) {
     velmora::TStudyColumns& columns = *data.study;
