@@ -42,6 +42,19 @@ endif()
 # The figure's text falls back to a CJK font for names in Chinese, Japanese
 # or Korean.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
+# The R package, whose shared object links libR, is a package of its own,
+# r-cran-velmora, so that R is no dependency of the main one.
+if(TARGET velmora_r)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL Unspecified r)
+  set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME velmora)
+  set(CPACK_DEBIAN_R_PACKAGE_NAME r-cran-velmora)
+  set(CPACK_DEBIAN_R_PACKAGE_SECTION gnu-r)
+  set(CPACK_DEBIAN_R_PACKAGE_DEPENDS "r-base-core (>= 4.2), r-cran-rcpp")
+  set(CPACK_DEBIAN_R_PACKAGE_RECOMMENDS "fonts-liberation2 | fonts-liberation | fonts-croscore")
+  set(CPACK_COMPONENT_R_DESCRIPTION
+      "the R package velmora\nThe same analysis, report, intervals, studies, figure and page for R: library(velmora).")
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the window, the Python module and the
-# tests need (scikit-learn for the module's example, python3-venv for pip
+# Installs the Debian packages the build, the window, the Python module, the R
+# package and the tests need (scikit-learn for the module's example, python3-venv for pip
 # install into a venv), and
 # generates the German locale the separator tests use. Safe to run again.
 set -euo pipefail
@@ -19,6 +19,7 @@ packages=(
   clang clang-format libclang-rt-dev git
   desktop-file-utils man-db dpkg-dev file python3 python3-pil acl
   python3-dev pybind11-dev python3-numpy python3-pytest python3-pandas python3-sklearn python3-venv
+  r-base-dev r-cran-rcpp r-cran-testthat
 )
 # Any one of each group will do; the first that the release offers is
 # installed. The window's font: Debian 12 ships Liberation 2 as

@@ -92,7 +92,8 @@ Rcpp::List VmRead(std::string path, Rcpp::Nullable<Rcpp::CharacterVector> format
     values.push_back(columns.set_column ? Rcpp::wrap(*columns.set_column) : R_NilValue, "set_column");
     values.push_back(Rcpp::wrap(columns.set_labels), "set_labels");
     Rcpp::IntegerVector labels(columns.label_of_row.size());
-    for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = static_cast<int>(columns.label_of_row[i]) + 1;
+    for (std::size_t i = 0; i < columns.label_of_row.size(); ++i)
+      labels[i] = static_cast<int>(columns.label_of_row[i]) + 1;
     values.push_back(labels, "label_of_row");
     values.push_back(Rcpp::wrap(columns.ids), "ids");
     values.push_back(Lines(columns.lines), "lines");

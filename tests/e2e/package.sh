@@ -21,6 +21,14 @@ if [[ -f "$build/python/velmora/__init__.py" ]]; then
   [[ -f "$python_dir/velmora/velmora-figure.so" ]] || { echo "not installed: the figure module beside the Python module"; exit 1; }
   PYTHONPATH="$python_dir" /usr/bin/python3 -c 'import velmora; print(velmora.report([1,2,3,4],[1.1,1.9,3.2,3.9]).ccc)'
 fi
+# The R package, with the figure module beside its shared object, in the R
+# library under the prefix.
+r_library=""
+if [[ -f "$build/r/velmora-r.mk" ]]; then
+  r_library="$work/prefix/lib/R/site-library"
+  [[ -f "$r_library/velmora/libs/velmora-figure.so" ]] || { echo "not installed: the R package's figure module"; exit 1; }
+  TZ=UTC Rscript -e ".libPaths('$r_library'); library(velmora); print(velmora_ccc_vec(c(1,2,3,4), c(1.1,1.9,3.2,3.9)))"
+fi
 for file in bin/velmora bin/velmora-stats share/applications/velmora.desktop \
   share/icons/hicolor/scalable/apps/velmora.svg share/man/man1/velmora-stats.1; do
   [[ -e "$work/prefix/$file" ]] || { echo "not installed: $file"; exit 1; }
@@ -66,4 +74,17 @@ import velmora
 print(velmora.report([1, 2, 3, 4], [1.1, 1.9, 3.2, 3.9]).ccc)
 assert velmora.__file__.startswith("'"$work/root/usr/lib/python3/dist-packages/"'")
 assert b"<svg" in velmora.figure([1, 2, 3], [1, 3, 2]).data')
+fi
+
+# The R package: a package of its own that depends on R, the main one not.
+if [[ -n "$r_library" ]]; then
+  [[ "$depends" != *r-base-core* ]] || { echo "the main package depends on R"; exit 1; }
+  r_deb="$(ls "$work"/package/r-cran-velmora_*.deb)"
+  r_depends="$(dpkg-deb -f "$r_deb" Depends)"
+  echo "r-cran-velmora Depends: $r_depends"
+  [[ "$r_depends" == *r-base-core* && "$r_depends" == *libgmp* ]] || { echo "r-cran-velmora: dependencies missing"; exit 1; }
+  dpkg -x "$r_deb" "$work/r-root"
+  (cd "$work" && TZ=UTC Rscript -e ".libPaths('$work/r-root/usr/lib/R/site-library'); library(velmora)
+stopifnot(startsWith(find.package('velmora'), '$work/r-root/'))
+stopifnot(length(velmora_figure(velmora_report(c(1, 2, 3), c(1, 3, 2)))) > 0)")
 fi
