@@ -5,8 +5,8 @@
     .Call(`_velmora_VmCatalogue`)
 }
 
-.vm_figure <- function(study, format, kind, size, level, title, statistics_set) {
-    .Call(`_velmora_VmFigure`, study, format, kind, size, level, title, statistics_set)
+.vm_figure <- function(study, format, kind, size, level, title, statistics_set, expr_title, calc_title) {
+    .Call(`_velmora_VmFigure`, study, format, kind, size, level, title, statistics_set, expr_title, calc_title)
 }
 
 .vm_figure_module <- function() {

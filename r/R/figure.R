@@ -2,7 +2,7 @@
 # and module as velmora-stats --figure, written as SVG, PDF or PNG.
 
 velmora_figure <- function(x, file = NULL, format = NULL, kind = "parity", size = NULL, ci = NULL, title = "",
-                           statistics_set = NULL) {
+                           statistics_set = NULL, expr_title = NULL, calc_title = NULL) {
   if (!inherits(x, c("velmora_report", "velmora_evaluation"))) {
     stop("x is a result of velmora_report() or velmora_evaluate()", call. = FALSE)
   }
@@ -17,7 +17,8 @@ velmora_figure <- function(x, file = NULL, format = NULL, kind = "parity", size 
   }
   study <- if (inherits(x, "velmora_report")) x$study else .subset2(x, "study")
   bytes <- .vm_figure(study, format, kind, size, .level(ci), .text(title, "title", null = FALSE),
-                      .text(statistics_set, "statistics_set"))
+                      .text(statistics_set, "statistics_set"), .text(expr_title, "expr_title"),
+                      .text(calc_title, "calc_title"))
   if (is.null(file)) return(bytes)
   writeBin(bytes, .text(file, "file"))
   invisible(file)

@@ -8,7 +8,7 @@ drawn by the same figure library and module as \code{velmora-stats
 }
 \usage{
 velmora_figure(x, file = NULL, format = NULL, kind = "parity", size = NULL, ci = NULL,
-               title = "", statistics_set = NULL)
+               title = "", statistics_set = NULL, expr_title = NULL, calc_title = NULL)
 }
 \arguments{
   \item{x}{a result of \code{\link{velmora_report}} or \code{\link{velmora_evaluate}}.}
@@ -20,6 +20,8 @@ velmora_figure(x, file = NULL, format = NULL, kind = "parity", size = NULL, ci =
   \item{ci}{for a Bland-Altman figure, the level of the bands around its lines.}
   \item{title}{the figure's title.}
   \item{statistics_set}{the set whose statistics and lines the figure shows.}
+  \item{expr_title, calc_title}{the axes' names (by default the columns'); with
+    several models the calc title names every panel's axis.}
 }
 \value{The bytes (a raw vector) without \code{file}, else \code{file}, invisibly.}
 \examples{

@@ -71,13 +71,17 @@ velmora::TFigureDrawing DrawingOf(const std::string& format, const std::string& 
 
 // The figure's bytes, as velmora-stats --figure draws the table: only when
 // every model completed on every set, its lines those of `statistics_set`'s
-// set.
+// set, its axes named by the titles given.
 // [[Rcpp::export(name = ".vm_figure")]]
 Rcpp::RawVector VmFigure(SEXP study, std::string format, std::string kind, Rcpp::Nullable<Rcpp::NumericVector> size,
                          Rcpp::Nullable<double> level, std::string title,
-                         Rcpp::Nullable<Rcpp::CharacterVector> statistics_set) {
+                         Rcpp::Nullable<Rcpp::CharacterVector> statistics_set,
+                         Rcpp::Nullable<Rcpp::CharacterVector> expr_title,
+                         Rcpp::Nullable<Rcpp::CharacterVector> calc_title) {
   const velmora::r::TStudyPointer held(study);
   velmora::TFigureDrawing drawing = DrawingOf(format, kind, size, level);
+  if (expr_title.isNotNull()) drawing.expr_title = Rcpp::as<std::string>(expr_title.get());
+  if (calc_title.isNotNull()) drawing.calc_title = Rcpp::as<std::string>(calc_title.get());
   if (statistics_set.isNotNull()) {
     const std::string label = Rcpp::as<std::string>(statistics_set.get());
     if (!held->columns.set_column) Rcpp::stop("statistics_set needs sets");

@@ -23,9 +23,11 @@ RcppExport SEXP _velmora_VmCatalogue() {
 // VmFigure
 Rcpp::RawVector VmFigure(SEXP study, std::string format, std::string kind, Rcpp::Nullable<Rcpp::NumericVector> size,
                          Rcpp::Nullable<double> level, std::string title,
-                         Rcpp::Nullable<Rcpp::CharacterVector> statistics_set);
+                         Rcpp::Nullable<Rcpp::CharacterVector> statistics_set,
+                         Rcpp::Nullable<Rcpp::CharacterVector> expr_title,
+                         Rcpp::Nullable<Rcpp::CharacterVector> calc_title);
 RcppExport SEXP _velmora_VmFigure(SEXP studySEXP, SEXP formatSEXP, SEXP kindSEXP, SEXP sizeSEXP, SEXP levelSEXP,
-                                  SEXP titleSEXP, SEXP statistics_setSEXP) {
+                                  SEXP titleSEXP, SEXP statistics_setSEXP, SEXP expr_titleSEXP, SEXP calc_titleSEXP) {
   BEGIN_RCPP
   Rcpp::RObject rcpp_result_gen;
   Rcpp::RNGScope rcpp_rngScope_gen;
@@ -36,7 +38,10 @@ RcppExport SEXP _velmora_VmFigure(SEXP studySEXP, SEXP formatSEXP, SEXP kindSEXP
   Rcpp::traits::input_parameter<Rcpp::Nullable<double> >::type level(levelSEXP);
   Rcpp::traits::input_parameter<std::string>::type title(titleSEXP);
   Rcpp::traits::input_parameter<Rcpp::Nullable<Rcpp::CharacterVector> >::type statistics_set(statistics_setSEXP);
-  rcpp_result_gen = Rcpp::wrap(VmFigure(study, format, kind, size, level, title, statistics_set));
+  Rcpp::traits::input_parameter<Rcpp::Nullable<Rcpp::CharacterVector> >::type expr_title(expr_titleSEXP);
+  Rcpp::traits::input_parameter<Rcpp::Nullable<Rcpp::CharacterVector> >::type calc_title(calc_titleSEXP);
+  rcpp_result_gen =
+      Rcpp::wrap(VmFigure(study, format, kind, size, level, title, statistics_set, expr_title, calc_title));
   return rcpp_result_gen;
   END_RCPP
 }
@@ -217,7 +222,7 @@ RcppExport SEXP _velmora_VmShortest(SEXP valuesSEXP) {
 }
 
 static const R_CallMethodDef CallEntries[] = {{"_velmora_VmCatalogue", (DL_FUNC)&_velmora_VmCatalogue, 0},
-                                              {"_velmora_VmFigure", (DL_FUNC)&_velmora_VmFigure, 7},
+                                              {"_velmora_VmFigure", (DL_FUNC)&_velmora_VmFigure, 9},
                                               {"_velmora_VmFigureModule", (DL_FUNC)&_velmora_VmFigureModule, 0},
                                               {"_velmora_VmLongRows", (DL_FUNC)&_velmora_VmLongRows, 2},
                                               {"_velmora_VmHtml", (DL_FUNC)&_velmora_VmHtml, 5},

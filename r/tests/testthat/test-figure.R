@@ -12,6 +12,12 @@ test_that("the figure's bytes are the companion's", {
     velmora_figure(evaluation, got, title = "study.csv")
     expect_identical(readBin(got, "raw", 1e7), readBin(expected, "raw", 1e7), label = format)
   }
+  expected <- tempfile(fileext = ".svg")
+  companion_out("--figure", expected, "--expr-title", "observed pIC50", "--calc-title", "predicted", "--figure-kind",
+                "residuals", "--expr", "pIC50", "--calc", "pred_*", "--set", "Set", study)
+  got <- velmora_figure(evaluation, kind = "residuals", title = "study.csv", expr_title = "observed pIC50",
+                        calc_title = "predicted")
+  expect_identical(got, readBin(expected, "raw", 1e7))
   expect_error(velmora_figure(evaluation, kind = "parity", ci = 0.95), "ci bands the lines of a Bland-Altman figure")
   expect_error(velmora_figure(evaluation, statistics_set = "nope"), "names no set")
 })
