@@ -10,7 +10,7 @@ companion <- function() {
 }
 
 companion_out <- function(...) {
-  as.vector(suppressWarnings(system2(companion(), c(...), stdout = TRUE, stderr = FALSE)))
+  as.vector(suppressWarnings(system2(companion(), shQuote(c(...)), stdout = TRUE, stderr = FALSE)))
 }
 
 # The members of the JSON object `text` whose values are numbers, null,
