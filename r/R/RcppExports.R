@@ -17,6 +17,14 @@
     .Call(`_velmora_VmLongRows`, study, index)
 }
 
+.vm_study_long_rows <- function(study) {
+    .Call(`_velmora_VmStudyLongRows`, study)
+}
+
+.vm_wide_rows <- function(study, file) {
+    .Call(`_velmora_VmWideRows`, study, file)
+}
+
 .vm_html <- function(study, title, source, command, module) {
     .Call(`_velmora_VmHtml`, study, title, source, command, module)
 }

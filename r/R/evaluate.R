@@ -123,25 +123,12 @@ print.velmora_evaluation <- function(x, ...) {
 
 #' @export
 as.data.frame.velmora_evaluation <- function(x, row.names = NULL, optional = FALSE, wide = FALSE, ...) {
-  reports <- .subset2(x, "reports")
-  long <- do.call(rbind, lapply(reports, as.data.frame))
-  rownames(long) <- NULL
-  if (!wide) return(long)
-  .wide_of(long)
-}
-
-# One row per model and set, a column per value (a word where the value is
-# one), from the long rows.
-.wide_of <- function(long) {
-  keys <- unique(long[c("file", "model", "set")])
-  value_names <- unique(long$value_name)
-  wide <- keys
-  for (name in value_names) {
-    rows <- long[long$value_name == name, ]
-    at <- match(paste(keys$model, keys$set), paste(rows$model, rows$set))
-    words <- !is.na(rows$text)
-    wide[[name]] <- if (any(words)) rows$text[at] else rows$value[at]
-  }
-  rownames(wide) <- NULL
-  wide
+  study <- .subset2(x, "study")
+  file <- .subset2(x, "file")
+  if (!wide) return(.long_frame(.vm_study_long_rows(study), file))
+  table <- .vm_wide_rows(study, if (is.na(file)) "" else file)
+  frame <- data.frame(file = rep(file, length(table$model)), model = table$model, set = table$set,
+                      reference = table$reference, stringsAsFactors = FALSE)
+  for (name in names(table$fields)) frame[[name]] <- table$fields[[name]]
+  frame
 }

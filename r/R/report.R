@@ -31,16 +31,14 @@ print.velmora_report <- function(x, ...) {
   invisible(x)
 }
 
-# The cell's rows of the long table with its file, model and set.
-.long_frame <- function(study, index, file, model, set) {
-  rows <- .vm_long_rows(study, index - 1L)
-  count <- length(rows$value_name)
-  data.frame(file = rep(file, count), model = rep(model, count), set = rep(set, count),
-             value_name = rows$value_name, value = rows$value, text = rows$text,
-             lower = rows$lower, upper = rows$upper, stringsAsFactors = FALSE)
+# Rows of the long table (the core's) under `file`, in the columns of
+# velmora-stats --table.
+.long_frame <- function(rows, file) {
+  frame <- as.data.frame(rows, stringsAsFactors = FALSE)
+  cbind(data.frame(file = rep(file, nrow(frame)), stringsAsFactors = FALSE), frame)
 }
 
 #' @export
 as.data.frame.velmora_report <- function(x, row.names = NULL, optional = FALSE, ...) {
-  .long_frame(x$study, x$index, x$file, x$model, x$set)
+  .long_frame(.vm_long_rows(x$study, x$index - 1L), x$file)
 }

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "BestModels.h"
 #include "FigureComposition.h"
 #include "FigureLoader.h"
 #include "HtmlPage.h"
+#include "LargestErrors.h"
 #include "PageIntervals.h"
 #include "Study.h"
 #include "StudyCells.h"
@@ -23,6 +25,9 @@
 #endif
 
 namespace {
+
+// The rows each test cell lists with its largest errors.
+constexpr std::size_t kLargestErrors = 10;
 
 // The study's interval level: its cells' (every cell has the same), else the
 // default one.
@@ -75,6 +80,14 @@ std::string VmHtml(SEXP study, std::string title, Rcpp::List source, std::vector
   velmora::present::TPageInput section;
   section.source = SourceOf(source);
   for (const std::string& note : value.notes) section.source.notes.push_back(note);
+  section.best = velmora::present::BestModels(value);
+  // One figure of every model on every set when the study has it, else each
+  // cell's own.
+  if (!value.cells.empty() && !velmora::FigureGap(value)) {
+    std::string problem;
+    std::string svg = SvgOf(velmora::ComposeStudyFigure(title, held->columns, value, {}).input, module, problem);
+    if (problem.empty()) section.figure_svg = std::move(svg);
+  }
   for (std::size_t i = 0; i < value.cells.size(); ++i) {
     const velmora::TStudyCell& c = value.cells[i];
     velmora::present::TPageCell cell = velmora::present::PageCellOf(c);
@@ -84,7 +97,12 @@ std::string VmHtml(SEXP study, std::string title, Rcpp::List source, std::vector
       for (auto& row : velmora::present::ComparisonRows(c.compared, c.set, *c.comparison, level))
         section.comparisons.push_back(std::move(row));
     }
-    if (c.agreement.n > 0 && !c.agreement.Failure()) {
+    if (c.role != velmora::TSetRole::Training) {
+      cell.largest_errors = velmora::present::LargestErrors(held->columns, c, kLargestErrors);
+    }
+    if (section.figure_svg) {
+      // Drawn in the study's figure.
+    } else if (c.agreement.n > 0 && !c.agreement.Failure()) {
       std::string problem;
       std::string svg = SvgOf(velmora::ComposeCellFigure(title, held->columns, value, i, {}).input, module, problem);
       if (problem.empty()) {

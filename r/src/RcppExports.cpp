@@ -67,6 +67,29 @@ RcppExport SEXP _velmora_VmLongRows(SEXP studySEXP, SEXP indexSEXP) {
   return rcpp_result_gen;
   END_RCPP
 }
+// VmStudyLongRows
+Rcpp::List VmStudyLongRows(SEXP study);
+RcppExport SEXP _velmora_VmStudyLongRows(SEXP studySEXP) {
+  BEGIN_RCPP
+  Rcpp::RObject rcpp_result_gen;
+  Rcpp::RNGScope rcpp_rngScope_gen;
+  Rcpp::traits::input_parameter<SEXP>::type study(studySEXP);
+  rcpp_result_gen = Rcpp::wrap(VmStudyLongRows(study));
+  return rcpp_result_gen;
+  END_RCPP
+}
+// VmWideRows
+Rcpp::List VmWideRows(SEXP study, std::string file);
+RcppExport SEXP _velmora_VmWideRows(SEXP studySEXP, SEXP fileSEXP) {
+  BEGIN_RCPP
+  Rcpp::RObject rcpp_result_gen;
+  Rcpp::RNGScope rcpp_rngScope_gen;
+  Rcpp::traits::input_parameter<SEXP>::type study(studySEXP);
+  Rcpp::traits::input_parameter<std::string>::type file(fileSEXP);
+  rcpp_result_gen = Rcpp::wrap(VmWideRows(study, file));
+  return rcpp_result_gen;
+  END_RCPP
+}
 // VmHtml
 std::string VmHtml(SEXP study, std::string title, Rcpp::List source, std::vector<std::string> command,
                    std::string module);
@@ -225,6 +248,8 @@ static const R_CallMethodDef CallEntries[] = {{"_velmora_VmCatalogue", (DL_FUNC)
                                               {"_velmora_VmFigure", (DL_FUNC)&_velmora_VmFigure, 9},
                                               {"_velmora_VmFigureModule", (DL_FUNC)&_velmora_VmFigureModule, 0},
                                               {"_velmora_VmLongRows", (DL_FUNC)&_velmora_VmLongRows, 2},
+                                              {"_velmora_VmStudyLongRows", (DL_FUNC)&_velmora_VmStudyLongRows, 1},
+                                              {"_velmora_VmWideRows", (DL_FUNC)&_velmora_VmWideRows, 2},
                                               {"_velmora_VmHtml", (DL_FUNC)&_velmora_VmHtml, 5},
                                               {"_velmora_VmRead", (DL_FUNC)&_velmora_VmRead, 12},
                                               {"_velmora_VmReportText", (DL_FUNC)&_velmora_VmReportText, 2},

@@ -23,29 +23,36 @@ test_that("each cell's report is the companion's", {
   }
 })
 
-test_that("the long form is the companion's --table, value by value", {
+text_of <- function(x) ifelse(is.na(x), "", velmora:::.vm_shortest(x))
+word_of <- function(x) ifelse(is.na(x), "", x)
+table_args <- c("--report", "--ci", "--resamples", "200", "--seed", "5", "--expr", "pIC50", "--calc", "pred_*", "--set",
+                "Set", "--id", "ID", study)
+
+test_that("the long form is the companion's --table, value by value, with the comparison", {
   table <- tempfile(fileext = ".csv")
-  companion_out("--table", table, "--report", "--ci", "--resamples", "200", "--seed", "5", "--expr", "pIC50", "--calc",
-                "pred_*", "--set", "Set", "--id", "ID", study)
+  companion_out("--table", table, table_args)
   expected <- utils::read.csv(table, colClasses = "character", na.strings = character())
   frame <- as.data.frame(velmora_evaluate(read_study(), ci = 0.95, resamples = 200, seed = 5))
+  expect_identical(names(frame), names(expected))
   expect_identical(nrow(frame), nrow(expected))
-  text_of <- function(x) ifelse(is.na(x), "", velmora:::.vm_shortest(x))
-  value <- ifelse(is.na(frame$text), text_of(frame$value), frame$text)
-  expect_identical(value, expected$value)
-  for (column in c("model", "set", "value_name")) expect_identical(frame[[column]], expected[[column]])
-  expect_identical(text_of(frame$lower), expected$lower)
-  expect_identical(text_of(frame$upper), expected$upper)
+  expect_true(any(frame$reference == "pred_RF", na.rm = TRUE))
+  for (column in c("value", "lower", "upper")) expect_identical(text_of(frame[[column]]), expected[[column]])
+  for (column in c("model", "set", "value_name", "text", "reference")) {
+    expect_identical(word_of(frame[[column]]), expected[[column]], label = column)
+  }
 })
 
-test_that("the wide form holds the long form's values, a row per model and set", {
-  long <- as.data.frame(velmora_evaluate(read_study()))
-  wide <- as.data.frame(velmora_evaluate(read_study()), wide = TRUE)
+test_that("the wide form is the companion's --table-wide", {
+  table <- tempfile(fileext = ".csv")
+  companion_out("--table-wide", table, table_args)
+  expected <- utils::read.csv(table, colClasses = "character", na.strings = character(), check.names = FALSE)
+  wide <- as.data.frame(velmora_evaluate(read_study(), ci = 0.95, resamples = 200, seed = 5), wide = TRUE)
+  expect_identical(names(wide), names(expected))
   expect_identical(nrow(wide), 6L)
-  row <- wide[wide$model == "pred_SVM" & wide$set == "test", ]
-  expect_identical(row$rmse, long$value[long$model == "pred_SVM" & long$set == "test" & long$value_name == "rmse"])
-  expect_identical(row$criterion_ccc, long$text[long$model == "pred_SVM" & long$set == "test" &
-                                                  long$value_name == "criterion_ccc"])
+  for (column in names(wide)[-1]) {
+    got <- if (is.numeric(wide[[column]])) text_of(wide[[column]]) else word_of(wide[[column]])
+    expect_identical(got, expected[[column]], label = column)
+  }
 })
 
 test_that("a data frame gives the same values as the file, and the models are compared", {
