@@ -2,8 +2,8 @@
 // The publication figure as a pure layout: one panel per model in a grid,
 // each with its plot area, axis ranges (shared by every panel), ticks and
 // labels, the points of each set or density bins with a colour key, the
-// reference lines of its kind (parity, residuals, Bland-Altman), the legend
-// and the title. Lengths are device units (y down); a renderer only draws
+// reference lines of its kind (parity, residuals, Bland-Altman, Williams),
+// the legend and the title. Lengths are device units (y down); a renderer only draws
 // what this holds.
 
 #include <cstddef>
@@ -154,8 +154,12 @@ struct TFigureStyle {
 };
 
 // What a panel plots: calc against expr, the residual calc - expr against
-// calc, or the difference calc - expr against the mean of the two.
-enum class TFigureKind { Parity, Residuals, BlandAltman };
+// calc, the difference calc - expr against the mean of the two, or (a
+// Williams plot) each row's standardised residual against its leverage.
+enum class TFigureKind { Parity, Residuals, BlandAltman, Williams };
+
+// At most this many rows of a Williams plot are labelled with their id.
+inline constexpr std::size_t kMaxWilliamsLabels = 12;
 
 // One panel; a figure of one model is a page of one panel.
 struct TFigure {
@@ -188,6 +192,9 @@ struct TFigure {
   std::vector<TSeriesStyle> series;  // empty: the style's point colour, circles
   double point_radius = 0;
   std::optional<TDensity> density;
+  // The ids of a Williams plot's rows outside its limits, beside their
+  // points, none over another or the legend.
+  std::vector<TText> labels;
   TLegend legend;
   TFigureStyle style;
 };
@@ -204,10 +211,13 @@ struct TFigurePage {
   std::optional<TFigure> key;
 };
 
-// One set's pairs, drawn in a colour and marker of its own.
+// One set's pairs, drawn in a colour and marker of its own. In a Williams
+// plot `expr` holds each row's leverage, `calc` its standardised residual
+// and `ids` its id (empty: not labelled).
 struct TFigureSeries {
   std::string name;  // the set's name
   std::span<const double> expr, calc;
+  std::span<const std::string> ids{};
 };
 
 // One model: its title, its sets and the statistics of its legend (texts
@@ -226,6 +236,10 @@ struct TFigurePanelInput {
   // two limits of agreement, drawn as bands, and their level (0.95).
   std::vector<std::pair<double, double>> bands;
   double band_level = 0;
+  // Of a Williams plot: the warning leverage h* (none where the leverage
+  // domain does not apply) and the limit of |standardised residual|.
+  std::optional<double> warning_leverage;
+  double outlier_limit = 3;
 };
 
 // The series a panel's lines and bands are computed from: the one named by

@@ -354,6 +354,7 @@ void DrawPanel(cairo_t* cr, PangoContext* context, const TFigure& figure) {
   DrawFrameAndTicks(cr, figure);
   SetColour(cr, figure.style.ink);
   for (const TText& text : figure.texts) DrawText(cr, context, text);
+  for (const TText& label : figure.labels) DrawText(cr, context, label);
   DrawLegend(cr, context, figure);
 }
 

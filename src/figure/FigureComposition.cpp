@@ -5,6 +5,7 @@
 #include "FigureComposition.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "report/Report.h"
 #include "resample/Intervals.h"
@@ -150,6 +151,50 @@ TComposedFigure ComposeCellFigure(const std::string& title, const TStudyColumns&
   const TStudyCell& cell = study.cells[index];
   return AloneFigure(title + ": " + cell.model + (cell.set ? " / " + *cell.set : ""), cell.model, columns, study, index,
                      drawing);
+}
+
+TComposedFigure ComposeWilliamsFigure(const TWilliamsStudy& study, const TFigureDrawing& drawing) {
+  std::vector<std::string> sets;
+  for (const TWilliamsModel& model : study.models) {
+    for (const TWilliamsRow& row : model.rows) {
+      if (std::find(sets.begin(), sets.end(), row.set) == sets.end()) sets.push_back(row.set);
+    }
+  }
+  if (sets.empty()) sets.emplace_back();
+  TComposedFigure figure;
+  const std::size_t series = study.models.size() * sets.size();
+  figure.expr.reserve(series);
+  figure.calc.reserve(series);
+  figure.ids.reserve(series);
+  TFigureInput& input = figure.input;
+  input.title = study.title;
+  input.expr_title = study.expr_name;
+  for (const TWilliamsModel& model : study.models) {
+    TFigurePanelInput& panel = input.panels.emplace_back();
+    panel.title = model.model;
+    panel.calc_title = model.model;
+    panel.warning_leverage = model.warning_leverage;
+    panel.outlier_limit = study.outlier_limit;
+    panel.legend = {model.warning_leverage ? "h* = " + LegendNumber(*model.warning_leverage, drawing.separator)
+                                           : "h* not applicable"};
+    for (const std::string& set : sets) {
+      std::vector<double>& leverage = figure.expr.emplace_back();
+      std::vector<double>& residual = figure.calc.emplace_back();
+      std::vector<std::string>& ids = figure.ids.emplace_back();
+      for (const TWilliamsRow& row : model.rows) {
+        if (row.set != set || !std::isfinite(row.leverage) || !std::isfinite(row.std_residual)) continue;
+        leverage.push_back(row.leverage);
+        residual.push_back(row.std_residual);
+        ids.push_back(row.id);
+      }
+      panel.series.push_back({set, leverage, residual, ids});
+    }
+  }
+  if (input.panels.size() == 1) input.panels[0].title = input.title;
+  TFigureDrawing williams = drawing;
+  williams.kind = TFigureKind::Williams;
+  Finish(input, williams);
+  return figure;
 }
 
 std::optional<std::string> FigureSetNamed(const TStudy& study, std::string_view label, const TLabelLists& lists) {

@@ -2,7 +2,8 @@
 // A figure's input composed from the core's values: the pairs of one model
 // drawn alone, or a study (a panel per model, a set of points per set), with
 // the legend's exact values, the RMSE, the size and a Bland-Altman plot's
-// bands. The companion, the page and the Python module draw what this gives.
+// bands; or a Williams plot from each model's leverages and residuals. The companion, the page and the Python module
+// draw what this gives.
 
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +68,7 @@ TFigureInput ComposePairsFigure(const TPairsFigure& pairs, const TFigureDrawing&
 // none.
 struct TComposedFigure {
   std::vector<std::vector<double>> expr, calc;
+  std::vector<std::vector<std::string>> ids;  // of a Williams plot's rows
   TFigureInput input;
 
   TComposedFigure() = default;
@@ -89,6 +91,38 @@ TComposedFigure ComposeStudyFigure(const std::string& title, const TStudyColumns
 // or "title: model / set".
 TComposedFigure ComposeCellFigure(const std::string& title, const TStudyColumns& columns, const TStudy& study,
                                   std::size_t index, const TFigureDrawing& drawing);
+
+// One row of a Williams plot: its set ("" without sets), leverage,
+// standardised residual and id (empty: never labelled). A row whose
+// leverage or residual is undefined (not finite) is left out.
+struct TWilliamsRow {
+  std::string set;
+  double leverage = 0;
+  double std_residual = 0;
+  std::string id;
+};
+
+// One model's rows and its warning leverage h* (none where the leverage
+// domain does not apply).
+struct TWilliamsModel {
+  std::string model;
+  std::vector<TWilliamsRow> rows;
+  std::optional<double> warning_leverage;
+};
+
+// The models of a study's Williams plot, titled `title`, the residuals'
+// limit and the name of the expr column.
+struct TWilliamsStudy {
+  std::string title;
+  std::string expr_name = "expr";
+  std::vector<TWilliamsModel> models;
+  double outlier_limit = 3;
+};
+
+// The Williams plot of `study`: a panel per model, a set of points per set
+// (every panel on the same sets, in the order they first come), the legend
+// giving each model's h*; the drawing's kind is taken as Williams.
+TComposedFigure ComposeWilliamsFigure(const TWilliamsStudy& study, const TFigureDrawing& drawing);
 
 // The name of the study's set that `label` names, compared as the set
 // column's labels are (blanks at either end and case do not matter; a label

@@ -38,12 +38,21 @@ std::vector<std::string> LineKeys(TFigureKind kind) {
       return {"zero", "\u00B12 s"};
     case TFigureKind::BlandAltman:
       return {"mean difference", "limits (\u00B11.96 s)"};
+    case TFigureKind::Williams:
+      return {"zero", "limits (\u00B13, h*)"};
   }
   return {};
 }
 
 std::vector<std::string> PanelLineKeys(TFigureKind kind, const TFigurePanelInput& panel, char separator) {
   std::vector<std::string> keys = LineKeys(kind);
+  if (kind == TFigureKind::Williams) {
+    // The outlier limit as given: "±2.5", or "±3" for a whole one.
+    const double limit = panel.outlier_limit;
+    const std::string whole = std::to_string(static_cast<long long>(std::llround(limit)));
+    const bool is_whole = std::fabs(limit - std::round(limit)) < 1e-9 && std::fabs(limit) < 1e15;
+    keys[1] = "limits (\u00B1" + (is_whole ? whole : LegendNumber(limit, separator)) + ", h*)";
+  }
   if (kind == TFigureKind::BlandAltman && !panel.bands.empty()) {
     const double percent = panel.band_level * 100;
     const std::string level = LegendNumber(percent, separator);

@@ -16,6 +16,7 @@
 #include "FigureLegend.h"
 #include "FigureMetrics.h"
 #include "FigureScales.h"
+#include "FigureWilliams.h"
 #include "text/Utf8.h"
 
 namespace velmora::layout {
@@ -46,6 +47,8 @@ TAxisTitles AxisTitles(const TFigureInput& input, const TFigurePanelInput& panel
       return {calc, calc + " \u2212 " + expr};
     case TFigureKind::BlandAltman:
       return {"mean of " + expr + " and " + calc, calc + " \u2212 " + expr};
+    case TFigureKind::Williams:
+      return {"leverage", "standardised residual (" + calc + " \u2212 " + expr + ") / s"};
   }
   return {expr, calc};
 }
@@ -244,6 +247,11 @@ TFigure LayoutPanel(const TFigureInput& input, const TFigurePanelInput& panel, c
         figure.bands.push_back({plot.left, top_y, plot.width, bottom_y - top_y});
       }
     }
+    // A Williams plot's warning leverage, dashed from bottom to top.
+    if (kind == TFigureKind::Williams && panel.warning_leverage && std::isfinite(*panel.warning_leverage)) {
+      const double x = map.X(*panel.warning_leverage);
+      figure.limits.push_back({{x, plot.Bottom()}, {x, plot.top}});
+    }
   }
 
   // The points or the bins.
@@ -290,6 +298,10 @@ TFigure LayoutPanel(const TFigureInput& input, const TFigurePanelInput& panel, c
       break;
   }
   PlaceLegend(legend, measure);
+  if (kind == TFigureKind::Williams) {
+    const TBox* over = legend.corner == TCorner::Outside ? nullptr : &legend.box;
+    figure.labels = WilliamsLabels(panel, plot, map, over, u, figure.point_radius, measure);
+  }
   for (TText& text : figure.texts) {
     if (!text.text.empty()) text.advance = measure.Advance(text.text, text.size, text.bold);
   }

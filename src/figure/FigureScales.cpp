@@ -89,6 +89,10 @@ void Widen(TRange range, Ext& lo, Ext& hi) {
 
 std::vector<Ext> ReferenceLevels(TFigureKind kind, const TFigurePanelInput& panel) {
   if (kind == TFigureKind::Parity) return {};
+  if (kind == TFigureKind::Williams) {
+    const Ext limit = panel.outlier_limit;
+    return {0, limit, -limit};
+  }
   const TSpread spread = DifferenceSpread(panel);
   const Ext centre = kind == TFigureKind::Residuals ? 0 : spread.mean;
   const Ext width = kind == TFigureKind::Residuals ? kResidualWidth : kAgreementWidth;
@@ -119,6 +123,10 @@ void AddRanges(TFigureKind kind, const TFigurePanelInput& panel, TRange& x, TRan
   for (const Ext level : ReferenceLevels(kind, panel)) y.Add(level);
   if (kind == TFigureKind::BlandAltman) {
     for (const auto& [lower, upper] : panel.bands) y.Add(lower), y.Add(upper);
+  }
+  if (kind == TFigureKind::Williams) {
+    x.Add(0);
+    if (panel.warning_leverage) x.Add(*panel.warning_leverage);
   }
   if (kind == TFigureKind::Parity) y = x;
 }

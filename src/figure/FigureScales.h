@@ -24,12 +24,16 @@ inline Ext XOf(TFigureKind kind, double expr, double calc) {
       return calc;
     case TFigureKind::BlandAltman:
       return (static_cast<Ext>(expr) + calc) / 2;
+    case TFigureKind::Williams:
+      return expr;  // the leverage
   }
   return expr;
 }
 
 inline Ext YOf(TFigureKind kind, double expr, double calc) {
-  return kind == TFigureKind::Parity ? static_cast<Ext>(calc) : static_cast<Ext>(calc) - expr;
+  // A Williams plot's `calc` is the standardised residual.
+  if (kind == TFigureKind::Parity || kind == TFigureKind::Williams) return calc;
+  return static_cast<Ext>(calc) - expr;
 }
 
 // The smallest and largest finite values added.
@@ -52,10 +56,12 @@ struct TRange {
 void Widen(TRange range, Ext& lo, Ext& hi);
 
 // The heights of a panel's horizontal reference lines, from its statistics
-// series: the solid one, then the dashed pair. None in a parity plot.
+// series (a Williams plot's from its outlier limit): the solid one, then the
+// dashed pair. None in a parity plot.
 std::vector<Ext> ReferenceLevels(TFigureKind kind, const TFigurePanelInput& panel);
 
-// The ranges a panel needs: every point, and its reference lines.
+// The ranges a panel needs: every point, and its reference lines (a
+// Williams plot's from leverage 0 to past h*).
 void AddRanges(TFigureKind kind, const TFigurePanelInput& panel, TRange& x, TRange& y);
 
 // Values to device units in the plot area, and to fractions of its sides.
