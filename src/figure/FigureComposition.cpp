@@ -154,7 +154,7 @@ TComposedFigure ComposeCellFigure(const std::string& title, const TStudyColumns&
 }
 
 TComposedFigure ComposeWilliamsFigure(const TWilliamsStudy& study, const TFigureDrawing& drawing) {
-  std::vector<std::string> sets;
+  std::vector<std::string> sets = study.sets;
   for (const TWilliamsModel& model : study.models) {
     for (const TWilliamsRow& row : model.rows) {
       if (std::find(sets.begin(), sets.end(), row.set) == sets.end()) sets.push_back(row.set);

@@ -111,16 +111,19 @@ struct TWilliamsModel {
 };
 
 // The models of a study's Williams plot, titled `title`, the residuals'
-// limit and the name of the expr column.
+// limit, the name of the expr column and the study's sets in order (their
+// colours; a set only rows name comes after them).
 struct TWilliamsStudy {
   std::string title;
   std::string expr_name = "expr";
+  std::vector<std::string> sets;
   std::vector<TWilliamsModel> models;
   double outlier_limit = 3;
 };
 
 // The Williams plot of `study`: a panel per model, a set of points per set
-// (every panel on the same sets, in the order they first come), the legend
+// (every panel on the same sets: the study's, then any other in the order
+// its rows first come), the legend
 // giving each model's h*; the drawing's kind is taken as Williams.
 TComposedFigure ComposeWilliamsFigure(const TWilliamsStudy& study, const TFigureDrawing& drawing);
 

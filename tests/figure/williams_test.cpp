@@ -182,6 +182,12 @@ TEST(WilliamsComposition, APanelPerModelOnTheSameSets) {
   EXPECT_EQ(input.height, 480);
   const TFigurePage page = LayoutFigurePage(input, NominalMeasure());
   EXPECT_EQ(page.panels[0].legend.line_keys, (std::vector<std::string>{"zero", "limits (\u00B12.5000, h*)"}));
+  // The study's order of its sets gives their colours.
+  study.sets = {"training", "test"};
+  const TComposedFigure ordered = ComposeWilliamsFigure(study, drawing);
+  EXPECT_EQ(ordered.input.panels[1].series[0].name, "training");
+  EXPECT_EQ(sizes(ordered.input.panels[0]), (std::vector<std::size_t>{1, 1}));
+  EXPECT_EQ(ordered.input.panels[0].series[0].calc[0], -0.5);
 }
 
 struct TImage {
