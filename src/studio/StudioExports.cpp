@@ -148,6 +148,8 @@ const char* FigureKindName(TFigureKind kind) {
       return "residuals";
     case TFigureKind::BlandAltman:
       return "bland-altman";
+    case TFigureKind::Williams:
+      return "williams";
     case TFigureKind::Parity:
       break;
   }
