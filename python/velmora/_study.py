@@ -221,19 +221,19 @@ def _cv_of(data, calc, cv, excluded_keys, models) -> List[Tuple[int, str, Any]]:
             for m, column in enumerate(resolved["of_model"]) if column is not None]
 
 
-def _domain_values(spec, name) -> List[str]:
+def _domain_values(asked, name) -> List[str]:
     # A str, a list of them, or {model: columns}: the values of --descriptors or --leverage.
-    if spec is None:
+    if asked is None:
         return []
-    if isinstance(spec, str):
-        return [spec]
-    if isinstance(spec, Mapping):
+    if isinstance(asked, str):
+        return [asked]
+    if isinstance(asked, Mapping):
         values = []
-        for model, columns in spec.items():
+        for model, columns in asked.items():
             for column in [columns] if isinstance(columns, str) else list(columns):
                 values.append(f"{model}={column}")
         return values
-    values = list(spec)
+    values = list(asked)
     if not all(isinstance(value, str) for value in values):
         raise ValueError(f"{name} is a column name, a list of them or a dict of model to columns")
     return values

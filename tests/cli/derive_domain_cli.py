@@ -110,8 +110,8 @@ def flag(text, value):
 def main():
     if sys.argv[1] == "--summary":
         table = list(csv.DictReader(open(sys.argv[2], newline="")))
-        for spec in sys.argv[5:]:
-            model, cols = spec.split("=")
+        for pair in sys.argv[5:]:
+            model, cols = pair.split("=")
             rows = expected(table, model, cols.split(","), int(sys.argv[3]), float(sys.argv[4]))
             summary(table, model, rows, int(rows["p"]), rows["h_star"])
         return
@@ -125,8 +125,8 @@ def main():
     delimiter = "\t" if sys.argv[2].endswith(".tsv") else ","
     written = list(csv.DictReader(open(sys.argv[2], newline=""), delimiter=delimiter))
     k, z = int(sys.argv[3]), float(sys.argv[4])
-    for spec in sys.argv[5:]:
-        model, cols = spec.split("=")
+    for pair in sys.argv[5:]:
+        model, cols = pair.split("=")
         want = expected(table, model, cols.split(","), k, z)
         got = [w for w in written if w["model"] == model]
         problems = []
